@@ -1,0 +1,116 @@
+// tesselbrook-cli: converts files with one of the presets, as the window's Convert does.
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/console_window.h"
+#include "cli/output_folder.h"
+#include "engine/conversion_run.h"
+#include "engine/presets.h"
+#include "util/file_names.h"
+#include "util/platform.h"
+
+namespace {
+
+constexpr int kExitConverted = 0;
+constexpr int kExitNotAllConverted = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitStopped = 130;  // as a shell reports an interrupt
+constexpr int kExitClosed = 143;   // as a shell reports a termination request
+
+constexpr const char* kUsage =
+    "usage: tesselbrook-cli [--preset INDEX] [--output FOLDER] FILE...\n"
+    "       tesselbrook-cli --list-presets\n";
+
+struct Options {
+  int presetIndex = 0;
+  std::optional<std::string> outputFolder;
+  std::vector<std::string> files;
+  bool listPresets = false;
+  bool help = false;
+};
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "tesselbrook-cli: %s\n", message.c_str());
+  return kExitUsage;
+}
+
+std::optional<int> PresetIndexFrom(const std::string& text) {
+  if (text.size() != 1 || text[0] < '0' || text[0] >= '0' + tb::kPresetCount) return std::nullopt;
+  return text[0] - '0';
+}
+
+// A source is named by its full path, as the window's list holds it.
+std::string FullPath(const std::string& file) {
+  std::error_code error;
+  std::filesystem::path full = std::filesystem::absolute(tb::Utf8ToPath(file), error);
+  return error ? file : tb::PathToUtf8(full.lexically_normal());
+}
+
+// Fills the options or returns the one-line error.
+std::optional<std::string> Parse(int argc, char** argv, Options& options) {
+  bool optionsEnded = false;
+  for (int at = 1; at < argc; ++at) {
+    const std::string word = argv[at];
+    if (optionsEnded || word.empty() || word[0] != '-' || word == "-") {
+      options.files.push_back(FullPath(word));
+    } else if (word == "--") {
+      optionsEnded = true;
+    } else if (word == "--list-presets") {
+      options.listPresets = true;
+    } else if (word == "--help" || word == "-h") {
+      options.help = true;
+    } else if (word == "--preset" || word == "--output") {
+      if (at + 1 >= argc) return word + " needs a value";
+      const std::string value = argv[++at];
+      if (word == "--output") {
+        options.outputFolder = value;
+      } else if (const auto index = PresetIndexFrom(value)) {
+        options.presetIndex = *index;
+      } else {
+        return "bad preset index '" + value + "' (0 to " + std::to_string(tb::kPresetCount - 1) +
+               ", see --list-presets)";
+      }
+    } else {
+      return "unknown option '" + word + "'";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (const auto error = Parse(argc, argv, options)) return UsageError(*error);
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return kExitConverted;
+  }
+  if (options.listPresets) {
+    for (int index = 0; index < tb::kPresetCount; ++index) {
+      std::printf("%d\t%s\n", index, tb::PresetLabel(index).c_str());
+    }
+    return kExitConverted;
+  }
+
+  const std::string outputFolder =
+      options.outputFolder ? *options.outputFolder : tb::cli::DefaultOutputFolder();
+  tb::cli::ConsoleWindow window(options.files, outputFolder, options.presetIndex,
+                                tb::platform::StandardErrorIsTerminal());
+  tb::System system;
+  tb::cli::NoEndOfBatchActions noEndOfBatch;
+  tb::ConversionRun run(window, system, noEndOfBatch);
+  window.Attach(run);
+  tb::platform::CatchInterrupts();
+  run.btnConvertClick();
+
+  if (window.Refused()) return kExitUsage;
+  if (window.Interrupted() == tb::platform::Interrupt::Close) return kExitClosed;
+  if (window.Interrupted() == tb::platform::Interrupt::Stop) return kExitStopped;
+  return window.AllConverted() && !window.Failed() ? kExitConverted : kExitNotAllConverted;
+}

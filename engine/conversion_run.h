@@ -1,0 +1,93 @@
+#pragma once
+// A batch: everything between a click on Convert and the moment the last row shows its final
+// status and the end-of-batch actions have run. It runs on the window's own thread and keeps the
+// window responsive by dispatching its messages while it waits, so Stop, the close command and
+// every other handler can run in the middle of a batch.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/run_window.h"
+#include "util/system.h"
+
+namespace tb {
+
+class LogFollower;
+
+// The row texts of the Status column.
+inline constexpr const char* kStatusReady = "Ready...";
+inline constexpr const char* kStatusConverting = "Converting...";
+inline constexpr const char* kStatusConverted = "Converted";
+inline constexpr const char* kStatusStopped = "Stopped";
+inline constexpr const char* kStatusErrorPrefix = "Error: ";
+
+// An output of this size or less is no conversion.
+inline constexpr std::int64_t kSmallestOutput = 5000;
+
+// The folder "ffmpeg" beside the program's own file, with its trailing delimiter.
+std::filesystem::path EncoderFolder();
+
+// Where the run finds the encoder, writes the log and finds the end-of-batch sound.
+struct RunPaths {
+  std::filesystem::path encoderFolder;
+  std::filesystem::path logFile;
+  std::filesystem::path soundFile;
+};
+RunPaths DefaultRunPaths();
+
+class ConversionRun {
+ public:
+  ConversionRun(RunWindow& window, System& system, EndOfBatchActions& endOfBatch,
+                RunPaths paths = DefaultRunPaths());
+
+  // Runs one batch over the window's rows and returns when it is over. A click that comes while
+  // a batch runs (dispatched inside it) is ignored: batches never nest.
+  void btnConvertClick();
+  // The run notices it at its next check: the encoder is stopped, the row reads "Stopped".
+  void btnStopClick();
+  // The window is being closed by the user: the encoder is stopped and no further row starts.
+  void NoteCloseCommand() { IsClosing = true; }
+
+  bool BatchRunning() const { return batchRunning_; }
+
+  // The run state, reset per batch and per row.
+  bool IsStopped = false;
+  bool IsClosing = false;
+  // Empty means no failure so far; any text also asks the supervision to stop the encoder.
+  std::string ConversionError;
+  std::string DurationText;
+
+ private:
+  struct Row;
+
+  void RunBatch();
+  void ConvertRow(int row);
+  std::filesystem::path ComposeDestination(const std::filesystem::path& source);
+  void RunEncoder(Row& row, const std::vector<std::string>& arguments);
+  void WaitForEncoderStart(platform::ChildProcess& encoder, LogFollower& log);
+  void EvaluateStartUp(LogFollower& log);
+  void UpdateProgress(platform::ChildProcess& encoder, LogFollower& log);
+  void StopEncoderIfDue(Row& row, platform::ChildProcess& encoder);
+  void KillEncoder();
+  void JudgeRow(int index, const Row& row);
+  void EndBatch();
+  void AbandonRow(int index, Row& row, const std::string& message);
+  void DelayWithMessages(std::uint32_t milliseconds, const std::function<bool()>& endsEarly);
+  bool StopOrCloseCame() const;
+  void SetRunButtons(bool running);
+
+  RunWindow& window_;
+  System& system_;
+  EndOfBatchActions& endOfBatch_;
+  RunPaths paths_;
+  bool batchRunning_ = false;
+  // Destinations taken in this batch and every source of the batch (upper-cased): no row writes
+  // over another row's output or over a listed source.
+  std::unordered_set<std::string> takenPaths_;
+};
+
+}  // namespace tb

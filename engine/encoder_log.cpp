@@ -1,0 +1,59 @@
+#include "engine/encoder_log.h"
+
+#include <array>
+
+#include "util/platform.h"
+#include "util/text_routines.h"
+
+namespace tb {
+namespace {
+
+// Case-sensitive substrings, in the order in which they win.
+constexpr std::array<std::string_view, 14> kErrorPatterns{
+    ": No such file or directory",
+    ": could not find codec parameters",
+    "Could not find codec parameters for stream",
+    ": unspecified frame size",
+    ": Invalid data found when processing input",
+    "Error while opening encoder for output stream",
+    "Could not find input stream matching output stream",
+    ": Invalid argument",
+    ": audio conversion failed",
+    "Could not write header for output file",
+    ": Operation not permitted",
+    "Invalid frame size",
+    "Unknown encoder",
+    "Stream map '0:1' matches no streams",
+};
+
+}  // namespace
+
+std::filesystem::path LogFilePath() {
+  return platform::TempFolder() / "conversion_output1.txt";
+}
+
+std::string NormalizeErrorText(std::string_view pattern) {
+  std::string text;
+  for (std::size_t at = 0; at < pattern.size(); ++at) {
+    if (pattern.substr(at, 2) == ": ") {
+      ++at;
+      continue;
+    }
+    text += pattern[at];
+  }
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = char(text[0] - 'a' + 'A');
+  return text;
+}
+
+std::string FindEncoderError(std::string_view log) {
+  for (std::string_view pattern : kErrorPatterns) {
+    if (log.find(pattern) != std::string_view::npos) return NormalizeErrorText(pattern);
+  }
+  return {};
+}
+
+std::string ExtractProgressTime(std::string_view lines) {
+  return TextBetween(lines, "time=", " bitrate=");
+}
+
+}  // namespace tb

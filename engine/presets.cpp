@@ -1,0 +1,115 @@
+#include "engine/presets.h"
+
+#include <array>
+
+#include "util/text_routines.h"
+
+namespace tb {
+namespace {
+
+struct Preset {
+  const char* label;
+  const char* frameRate;
+  const char* frameSize;
+  const char* videoBitRate;
+  const char* audioBitRate;
+  const char* sampleRate;
+};
+
+// The labels say "48 kHz" for every preset, while the last four resample to 44100 Hz: the labels
+// are display texts only.
+constexpr std::array<Preset, kPresetCount> kPresets{{
+    {"Sony PS3 HD 1080p - 1920x1080, MPEG4 H.264, 5 Mbit/s - AAC, 320 Kbit/s, 48 kHz", "30.010000",
+     "1920x1080", "5000000", "320000", "48000"},
+    {"Sony PS3 HD 720p - 1280x720, MPEG4 H.264, 3.5 Mbit/s - AAC, 192 Kbit/s, 48 kHz", "30.010000",
+     "1280x720", "3500000", "192000", "48000"},
+    {"Sony PS3 PAL TV - 720x576, MPEG4 H.264, 1.5 Mbit/s - AAC, 128 Kbit/s, 48 kHz", "25.000000",
+     "720x576", "1500000", "128000", "44100"},
+    {"Sony PS3 NTSC TV - 720x480, MPEG4 H.264, 1.5 Mbit/s - AAC, 128 Kbit/s, 48 kHz", "29.970000",
+     "720x480", "1500000", "128000", "44100"},
+    {"Sony PSP - 480x272, MPEG4 H.264, 1.5 Mbit/s - AAC, 128 Kbit/s, 48 kHz", "29.970000",
+     "480x272", "1500000", "128000", "44100"},
+    {"Sony PS Vita - 960x544, MPEG4 H.264, 1.5 Mbit/s - AAC, 128 Kbit/s, 48 kHz", "29.970000",
+     "960x544", "1500000", "128000", "44100"},
+}};
+
+constexpr std::string_view kSourcePlaceholder = "%SOURCE%";
+constexpr std::string_view kDestinationPlaceholder = "%DEST%";
+
+bool IsValidIndex(int presetIndex) {
+  return presetIndex >= 0 && presetIndex < kPresetCount;
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::size_t at, std::string_view word) {
+  return text.size() - at >= word.size() && AsciiUpperCase(text.substr(at, word.size())) == word;
+}
+
+// One left-to-right pass over the text: inserted paths are never searched again.
+std::string FillPlaceholders(std::string_view text, const std::string& source,
+                             const std::string& destination) {
+  std::string filled;
+  for (std::size_t at = 0; at < text.size();) {
+    if (StartsWithIgnoringCase(text, at, kSourcePlaceholder)) {
+      filled += source;
+      at += kSourcePlaceholder.size();
+    } else if (StartsWithIgnoringCase(text, at, kDestinationPlaceholder)) {
+      filled += destination;
+      at += kDestinationPlaceholder.size();
+    } else {
+      filled += text[at++];
+    }
+  }
+  return filled;
+}
+
+}  // namespace
+
+std::string PresetLabel(int presetIndex) {
+  return IsValidIndex(presetIndex) ? kPresets[presetIndex].label : "";
+}
+
+std::string PresetTemplate(int presetIndex) {
+  if (!IsValidIndex(presetIndex)) return {};
+  const Preset& preset = kPresets[presetIndex];
+  return std::string(
+             "-y -strict experimental -i \"%SOURCE%\" -map 0:0 -map 0:1 -ss 0.00 -vcodec libx264 "
+             "-preset faster -profile:v main -level 31 -pix_fmt yuv420p -b-pyramid 1 -wpredp 1 "
+             "-mixed-refs 1 -me_method umh -partitions +parti4x4+partp8x8+partb8x8 -bf 3 -refs 2 "
+             "-trellis 2 -subq 7 -brd_scale 1 -me_range 16 -qscale 5 -keyint_min 25 -qcomp 0.6 "
+             "-r ") +
+         preset.frameRate + " -s " + preset.frameSize + " -b:v " + preset.videoBitRate +
+         " -aspect 4:3 -acodec aac -b:a " + preset.audioBitRate + " -ar " + preset.sampleRate +
+         " -ac 2 -f mp4 -async 1 -threads 0 \"%DEST%\"";
+}
+
+std::string BuildPresetArguments(int presetIndex, const std::string& source,
+                                 const std::string& destination) {
+  return FillPlaceholders(PresetTemplate(presetIndex), source, destination);
+}
+
+std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::string& source,
+                                                 const std::string& destination) {
+  // Split the template, not the filled text: a path is one argument whatever it holds.
+  const std::string text = PresetTemplate(presetIndex);
+  std::vector<std::string> arguments;
+  std::string word;
+  bool inWord = false;
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (c == ' ' && !quoted) {
+      if (inWord) arguments.push_back(FillPlaceholders(word, source, destination));
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) arguments.push_back(FillPlaceholders(word, source, destination));
+  return arguments;
+}
+
+}  // namespace tb

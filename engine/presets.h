@@ -1,0 +1,27 @@
+#pragma once
+// The six built-in conversion presets: a label for the preset list and an argument template for
+// the encoder with a placeholder for the source and one for the destination.
+
+#include <string>
+#include <vector>
+
+namespace tb {
+
+inline constexpr int kPresetCount = 6;
+
+// Empty for an index outside 0 to 5.
+std::string PresetLabel(int presetIndex);
+std::string PresetTemplate(int presetIndex);
+
+// The template of the preset with "%SOURCE%" and "%DEST%" (any letter case) filled in, as one
+// text. Both are filled in one left-to-right pass, so a placeholder inside an inserted path stays
+// as it is. Empty for an index outside 0 to 5.
+std::string BuildPresetArguments(int presetIndex, const std::string& source,
+                                 const std::string& destination);
+
+// The same as the encoder's argument list: the template split at blanks (a quoted stretch is one
+// argument, its quotes dropped), each path put in as one whole argument.
+std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::string& source,
+                                                 const std::string& destination);
+
+}  // namespace tb

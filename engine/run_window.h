@@ -1,0 +1,46 @@
+#pragma once
+// All that a conversion run sees of the window that started it. The desktop window, the
+// command-line program and the tests each implement it.
+
+#include <string>
+
+namespace tb {
+
+enum class RunButton { AddFiles, Convert, Remove, ClearAll, Stop };
+
+class RunWindow {
+ public:
+  virtual ~RunWindow() = default;
+
+  // The rows of the file list; they stay in place while a batch runs.
+  virtual int RowCount() const = 0;
+  virtual std::string RowCaption(int row) const = 0;  // the source's full path
+  virtual void SetRowStatus(int row, const std::string& status) = 0;
+
+  // Read afresh for every row.
+  virtual std::string OutputFolderText() const = 0;
+  virtual int PresetIndex() const = 0;
+
+  // Whole seconds of the current file; a maximum of 0 is allowed.
+  virtual void SetProgressMaximum(int maximum) = 0;
+  virtual void SetProgressPosition(int position) = 0;
+
+  virtual void SetButtonEnabled(RunButton button, bool enabled) = 0;
+
+  // The two end-of-batch options, read once after the last row.
+  virtual bool PlaySoundWhenDone() const = 0;
+  virtual bool ShutdownWhenDone() const = 0;
+
+  // Runs every pending window message; any handler of the window may run inside.
+  virtual void ProcessMessages() = 0;
+  // True once the application is ending (its main window has been closed).
+  virtual bool Terminated() const = 0;
+
+  virtual std::string ApplicationTitle() const = 0;
+  // A warning that a command cannot run, captioned with the title and kept on top.
+  virtual void ShowRefusal(const std::string& caption, const std::string& text) = 0;
+  // An error that ended a batch early, captioned with the title.
+  virtual void ShowError(const std::string& caption, const std::string& text) = 0;
+};
+
+}  // namespace tb

@@ -1,0 +1,115 @@
+#pragma once
+// The one door to the operating system. Everything else in the engine, the settings store and the
+// command-line program is standard C++; platform_posix.cpp and platform_win.cpp implement this
+// header with each system's own calls. Texts cross it as UTF-8, paths as std::filesystem::path.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tb::settings {
+class RegistryKey;
+}
+
+namespace tb::platform {
+
+using std::filesystem::path;
+
+// --- Time ---------------------------------------------------------------------------------------
+
+// Milliseconds on a steady counter that wraps at 2^32, like the system tick count.
+std::uint32_t TickCount();
+void SleepMilliseconds(std::uint32_t milliseconds);
+
+// --- Program and folders ------------------------------------------------------------------------
+
+// The full path of the running program's own file.
+path ProgramFile();
+// The encoder's file name inside the encoder folder ("ffmpeg.exe" or "ffmpeg").
+std::string EncoderFileName();
+// The user's temporary folder, with a trailing delimiter.
+path TempFolder();
+// The user's videos folder with a trailing delimiter; empty when the system names none.
+path VideosFolder();
+
+// --- Files --------------------------------------------------------------------------------------
+
+// Follows links; a folder is no file.
+bool FileExists(const path& file);
+// Follows links.
+bool DirectoryExists(const path& folder);
+// Creates the folder with every missing parent; false when it does not exist afterwards.
+bool CreateFolders(const path& folder);
+// Size in bytes of what stands at the path (0 for a folder); -1 when nothing does.
+std::int64_t FileSizeOf(const path& file);
+// Clears the attributes that would refuse a deletion, then deletes. Every failure is ignored.
+void DeleteFileForced(const path& file);
+// The file's bytes from the offset to its current end, taken in one read while another process
+// may still be writing it. Empty when the file is missing or shorter. A link is never followed:
+// a link, or a file that exists but cannot be opened, raises std::system_error.
+std::string ReadFileBytes(const path& file, std::uint64_t offset = 0);
+// The encoder's log text as UTF-8 (it writes in the ANSI code page on Windows, UTF-8 elsewhere).
+std::string EncoderTextToUtf8(std::string bytes);
+
+// --- Processes ----------------------------------------------------------------------------------
+
+struct ProcessLaunch {
+  path program;
+  std::vector<std::string> arguments;  // not counting the program itself
+  path workingFolder;
+  // Created anew, owner-only, without following a link; receives standard output and error.
+  // Standard input is the null device.
+  path outputFile;
+};
+
+// A started child process, watched until it is released.
+struct ChildProcess {
+  std::uint32_t id = 0;
+  std::intptr_t handle = 0;  // the system's handle, where it has one
+  bool ended = false;
+};
+
+// Starts the program directly, with no command interpreter, hidden and in a process group of its
+// own (a console interrupt meant for us does not reach it). Empty when it cannot be started.
+std::optional<ChildProcess> StartProcess(const ProcessLaunch& launch);
+bool IsProcessRunning(ChildProcess& child);
+// Gives back what the system holds for the child; it may go on running.
+void ReleaseProcess(ChildProcess& child);
+
+struct ProcessEntry {
+  std::uint32_t id = 0;
+  path programFile;  // empty when it cannot be read
+};
+std::vector<ProcessEntry> ListProcesses();
+// False when the process cannot be opened for termination; a termination that fails raises
+// std::system_error with the system's message.
+bool TerminateProcessById(std::uint32_t id);
+
+// --- End of a batch -----------------------------------------------------------------------------
+
+// Asks the system to power off with the given exit flags; true when the request was taken.
+bool ShutdownComputer(unsigned flags);
+// Plays a wave file and returns when it has ended; nothing happens without a sound device.
+void PlaySoundFile(const path& waveFile);
+
+// --- Console ------------------------------------------------------------------------------------
+
+bool StandardErrorIsTerminal();
+
+enum class Interrupt { None, Stop, Close };
+// From now on the console's interrupt (Ctrl+C) asks for Stop and a termination request for Close.
+void CatchInterrupts();
+// The interrupt that came since the last call, if any; Close outranks Stop.
+Interrupt TakeInterrupt();
+
+// --- Settings -----------------------------------------------------------------------------------
+
+// Opens the current user's settings key at the given path (backslash-separated, as in the
+// registry), creating it when missing, with full access; null when it can be neither opened nor
+// created.
+std::unique_ptr<settings::RegistryKey> OpenCurrentUserKey(const std::string& keyPath);
+
+}  // namespace tb::platform
