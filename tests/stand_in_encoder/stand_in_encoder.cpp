@@ -1,0 +1,101 @@
+// A stand-in for the encoder in tests: it follows the script "script.txt" in its own folder, one
+// command a line, writing to standard error (which the run puts into the log) as the encoder
+// would. Standard C++ only, so that it builds for every platform the engine builds for.
+//
+//   say TEXT         TEXT and a line feed; "\r" and "\n" in TEXT stand for CR and LF
+//   write TEXT       TEXT alone, with the same escapes
+//   progress SECS    one progress line for that position, ended by a CR alone
+//   flood LINES      that many progress lines, as fast as it can
+//   sleep MS         waits
+//   output BYTES     writes a file of that size at the last argument (the destination)
+//   arguments FILE   writes every argument it got, each followed by a NUL, into FILE
+//   hang             waits until it is killed
+//   exit CODE        ends with that exit code
+//
+// Without a script it plays a short, successful conversion.
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string Unescape(const std::string& text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\\' && at + 1 < text.size() && (text[at + 1] == 'r' || text[at + 1] == 'n')) {
+      out += text[++at] == 'r' ? '\r' : '\n';
+    } else {
+      out += text[at];
+    }
+  }
+  return out;
+}
+
+void Write(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+std::string ProgressLine(long seconds) {
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "frame=%5ld fps= 25 q=28.0 size=%6ldkB time=%02ld:%02ld:%02ld.00 "
+                "bitrate= 512.0kbits/s speed=1.00x    \r",
+                seconds * 25, seconds * 64, seconds / 3600, seconds / 60 % 60, seconds % 60);
+  return line;
+}
+
+void Sleep(long milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::filesystem::path folder = std::filesystem::path(argv[0]).parent_path();
+  std::ifstream script(folder / "script.txt");
+  std::stringstream commands;
+  if (script) {
+    commands << script.rdbuf();
+  } else {
+    commands << "say   Duration: 00:00:01.00, start: 0.000000, bitrate: 900 kb/s\n"
+                "progress 1\noutput 6000\n";
+  }
+
+  for (std::string line; std::getline(commands, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t blank = line.find(' ');
+    const std::string command = line.substr(0, blank);
+    const std::string value = blank == std::string::npos ? "" : line.substr(blank + 1);
+    if (command == "say") {
+      Write(Unescape(value) + "\n");
+    } else if (command == "write") {
+      Write(Unescape(value));
+    } else if (command == "progress") {
+      Write(ProgressLine(std::stol(value)));
+    } else if (command == "flood") {
+      const long lines = std::stol(value);
+      for (long at = 0; at < lines; ++at) Write(ProgressLine(at / 25));
+    } else if (command == "sleep") {
+      Sleep(std::stol(value));
+    } else if (command == "output" && !arguments.empty()) {
+      std::ofstream out(std::filesystem::path(arguments.back()), std::ios::binary);
+      out << std::string(std::stoul(value), 'x');
+    } else if (command == "arguments") {
+      std::ofstream out(folder / value, std::ios::binary);
+      for (const std::string& argument : arguments) out << argument << '\0';
+    } else if (command == "hang") {
+      for (;;) Sleep(1000);
+    } else if (command == "exit") {
+      return std::stoi(value);
+    }
+  }
+  return 0;
+}

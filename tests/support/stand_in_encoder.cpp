@@ -1,0 +1,49 @@
+#include "tests/support/stand_in_encoder.h"
+
+#include "util/file_names.h"
+#include "util/platform.h"
+
+namespace tb::test {
+
+StandInEncoder::StandInEncoder() {
+  std::filesystem::create_directories(folder_ / "ffmpeg");
+  std::filesystem::create_directories(folder_ / "tmp");
+  std::filesystem::create_directories(folder_ / "sound");
+  std::filesystem::create_directories(Sources());
+  std::filesystem::create_directories(Outputs());
+  std::filesystem::copy_file(TB_STAND_IN_ENCODER, EncoderProgram());
+}
+
+std::filesystem::path StandInEncoder::EncoderProgram() const {
+  return EncoderFolder() / platform::EncoderFileName();
+}
+
+void StandInEncoder::Script(const std::string& commands) const {
+  WriteFile(EncoderFolder() / "script.txt", commands);
+}
+
+RunPaths StandInEncoder::Paths() const {
+  return {EncoderFolder(), LogFile(), folder_ / "sound" / "music-box-big-daddy.wav"};
+}
+
+std::string StandInEncoder::Source(const std::string& name) const {
+  const std::filesystem::path file = Sources() / Utf8ToPath(name);
+  WriteFile(file, "not really a video");
+  return PathToUtf8(file);
+}
+
+int StandInEncoder::RunningEncoders() const {
+  int running = 0;
+  for (const platform::ProcessEntry& process : platform::ListProcesses()) {
+    if (process.programFile == EncoderProgram()) ++running;
+  }
+  return running;
+}
+
+std::string SuccessfulScript(int outputBytes) {
+  return "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\n"
+         "progress 1\nprogress 2\nprogress 3\noutput " +
+         std::to_string(outputBytes) + "\n";
+}
+
+}  // namespace tb::test
