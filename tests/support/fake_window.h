@@ -40,7 +40,7 @@ class FakeWindow : public RunWindow {
   // Runs inside every dispatch.
   std::function<void()> onDispatch;
 
-  void AddRow(const std::string& caption) { rows.push_back({caption}); }
+  void AddRow(const std::string& caption) { rows.push_back({caption, "Ready...", {}}); }
   std::vector<std::string> Statuses() const;
 
   int RowCount() const override { return static_cast<int>(rows.size()); }
