@@ -56,6 +56,8 @@ std::string EncoderTextToUtf8(std::string bytes);
 
 // --- Processes ----------------------------------------------------------------------------------
 
+enum class Interrupt { None, Stop, Close };
+
 struct ProcessLaunch {
   path program;
   std::vector<std::string> arguments;  // not counting the program itself
@@ -70,6 +72,7 @@ struct ChildProcess {
   std::uint32_t id = 0;
   std::intptr_t handle = 0;  // the system's handle, where it has one
   bool ended = false;
+  int exitCode = -1;  // once ended; 128 + the signal's number when a signal ended it
 };
 
 // Starts the program directly, with no command interpreter, hidden and in a process group of its
@@ -78,6 +81,10 @@ std::optional<ChildProcess> StartProcess(const ProcessLaunch& launch);
 bool IsProcessRunning(ChildProcess& child);
 // Gives back what the system holds for the child; it may go on running.
 void ReleaseProcess(ChildProcess& child);
+
+// Sends a child of ours the console's interrupt (Stop) or a termination request (Close), as a
+// user or the system would; used to drive the command-line program.
+void InterruptProcess(const ChildProcess& child, Interrupt kind);
 
 struct ProcessEntry {
   std::uint32_t id = 0;
@@ -99,7 +106,6 @@ void PlaySoundFile(const path& waveFile);
 
 bool StandardErrorIsTerminal();
 
-enum class Interrupt { None, Stop, Close };
 // From now on the console's interrupt (Ctrl+C) asks for Stop and a termination request for Close.
 void CatchInterrupts();
 // The interrupt that came since the last call, if any; Close outranks Stop.

@@ -230,12 +230,20 @@ bool IsProcessRunning(ChildProcess& child) {
   if (result == 0) return true;
   if (result < 0 && errno == EINTR) return true;
   child.ended = true;
+  if (result > 0) {
+    child.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
   return false;
 }
 
 void ReleaseProcess(ChildProcess& child) {
   // Reap it if it has ended; one that still runs goes on by itself.
   IsProcessRunning(child);
+}
+
+void InterruptProcess(const ChildProcess& child, Interrupt kind) {
+  if (child.ended || child.id == 0 || child.id > INT_MAX) return;
+  ::kill(static_cast<pid_t>(child.id), kind == Interrupt::Stop ? SIGINT : SIGTERM);
 }
 
 std::vector<ProcessEntry> ListProcesses() {
