@@ -118,4 +118,22 @@ Interrupt TakeInterrupt();
 // created.
 std::unique_ptr<settings::RegistryKey> OpenCurrentUserKey(const std::string& keyPath);
 
+// The settings store file (settings/registry_file.h) that stands in for the registry where there
+// is none. On Windows nothing calls these unless the store file's own tests run there.
+
+// Held until destroyed: no other holder of a lock on the same file, in this or another process,
+// gets past LockExclusively meanwhile.
+class ExclusiveLock {
+ public:
+  virtual ~ExclusiveLock() = default;
+};
+// Waits for the lock on the file, which is created owner-only when missing; null when the file
+// can be neither opened nor created.
+std::unique_ptr<ExclusiveLock> LockExclusively(const path& lockFile);
+// Creates the file, which must not exist yet (a link there is not followed), owner-only, writes
+// the bytes and flushes them to the disk; false on any failure, leaving no file behind.
+bool WriteNewFile(const path& file, const std::string& bytes);
+// True when the current user may change the file, or add and remove entries in the folder.
+bool MayWrite(const path& fileOrFolder);
+
 }  // namespace tb::platform

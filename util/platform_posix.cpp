@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -38,6 +39,13 @@ std::string EnvironmentValue(const char* name) {
 
 path HomeFolder() {
   return EnvironmentValue("HOME");
+}
+
+// $XDG_CONFIG_HOME, else ~/.config; empty when neither names an absolute folder.
+path UserConfigFolder() {
+  const path config = EnvironmentValue("XDG_CONFIG_HOME");
+  if (config.is_absolute()) return config;
+  return HomeFolder().is_absolute() ? HomeFolder() / ".config" : path();
 }
 
 // XDG_VIDEOS_DIR from the user's user-dirs.dirs, with $HOME expanded; empty when not set there.
@@ -299,7 +307,60 @@ Interrupt TakeInterrupt() {
 }
 
 std::unique_ptr<settings::RegistryKey> OpenCurrentUserKey(const std::string& keyPath) {
-  return settings::OpenRegistryFileKey(keyPath);
+  const path config = UserConfigFolder();
+  if (config.empty()) return nullptr;
+  return settings::OpenRegistryFileKey(settings::RegistryStoreFile(config), keyPath);
+}
+
+namespace {
+
+class FlockLock final : public ExclusiveLock {
+ public:
+  explicit FlockLock(int fd) : fd_(fd) {}
+  // Closing the descriptor gives the lock back.
+  ~FlockLock() override { ::close(fd_); }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<ExclusiveLock> LockExclusively(const path& lockFile) {
+  // flock, not fcntl: its locks belong to the open file, so two opens in one process exclude
+  // each other too.
+  const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      ::close(fd);
+      return nullptr;
+    }
+  }
+  return std::make_unique<FlockLock>(fd);
+}
+
+bool WriteNewFile(const path& file, const std::string& bytes) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool written = true;
+  for (std::size_t done = 0; written && done < bytes.size();) {
+    const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) written = false;
+    if (count > 0) done += static_cast<std::size_t>(count);
+  }
+  if (written && ::fsync(fd) != 0) written = false;
+  if (::close(fd) != 0) written = false;
+  if (!written) ::unlink(file.c_str());
+  return written;
+}
+
+bool MayWrite(const path& fileOrFolder) {
+  struct stat info {};
+  if (::stat(fileOrFolder.c_str(), &info) != 0) return false;
+  const int wanted = S_ISDIR(info.st_mode) ? W_OK | X_OK : W_OK;
+  return ::faccessat(AT_FDCWD, fileOrFolder.c_str(), wanted, AT_EACCESS) == 0;
 }
 
 }  // namespace tb::platform
