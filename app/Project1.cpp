@@ -1,0 +1,56 @@
+// Tesselbrook: the desktop program. Makes the main window and the settings dialog and runs until
+// the main window is closed; nothing is saved at exit, since every setting is stored as it changes.
+
+#include <QApplication>
+#include <QSysInfo>
+#include <cstdio>
+
+#include "ui/Unit1.h"
+#include "ui/application.h"
+#include "ui/desktop.h"
+#include "ui/desktop_end_of_batch.h"
+#include "ui/settings_store.h"
+#include "ui/system_end_of_batch.h"
+#include "ui/uFrmSettings.h"
+#include "util/system.h"
+
+namespace {
+
+// Where windows need an X11 or Wayland display, say so plainly instead of letting the toolkit
+// abort with a message of its own.
+bool DisplayMissing() {
+  const QString kernel = QSysInfo::kernelType();
+  if (kernel == QLatin1String("winnt") || kernel == QLatin1String("darwin")) return false;
+  return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (DisplayMissing()) {
+    std::fputs(
+        "tesselbrook: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is "
+        "set).\nStart it from a desktop session, or under a virtual display such as "
+        "xvfb-run.\n",
+        stderr);
+    return 1;
+  }
+  QApplication application(argc, argv);
+  tb::ui::InitialiseApplication();
+
+  tb::ui::Desktop desktop;
+  tb::ui::SettingsStore store;
+  tb::System system;
+  tb::ui::DesktopEndOfBatch endOfBatch({tb::ui::RequestSystemPowerOff, tb::ui::PlaySystemSound});
+
+  tb::ui::TForm1 Form1({desktop, store, system, endOfBatch});
+  auto* FrmSettings = new tb::ui::TFrmSettings(store, desktop, &Form1);
+  Form1.SetSettingsDialog(FrmSettings);
+
+  Form1.show();
+  const int result = application.exec();
+  // A power-off that a batch promised is still due after the window has been closed.
+  endOfBatch.WaitForCountdown();
+  return result;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Everything the windows ask of the desktop that a test must not meet for real: the file and
+// folder pickers, the message boxes and the shell that opens folders and web addresses. The
+// methods show the real thing; a test derives from the class and answers itself.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace tb::ui {
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+
+  // The file-open dialog of Add: several existing video files. Empty when cancelled.
+  virtual QStringList ChooseVideoFiles(QWidget* owner);
+  // A file-system folder, as the picker gives it (no trailing delimiter but for a root);
+  // nothing when cancelled.
+  virtual std::optional<QString> BrowseForFolder(const QString& title, QWidget* owner);
+  // Opens a document, folder or web address with the desktop's default program; every failure
+  // is silent.
+  virtual void OpenInShell(const QString& target);
+
+  // A command that cannot run: a warning kept on top of every window.
+  virtual void ShowRefusal(const QString& caption, const QString& text);
+  // An error that ended a handler: an error box over the active window.
+  virtual void ShowError(const QString& caption, const QString& text);
+
+  // Opens the folder when it exists; otherwise nothing happens.
+  void OpenFolder(const QString& folder);
+};
+
+}  // namespace tb::ui

@@ -1,0 +1,35 @@
+#include "ui/desktop_end_of_batch.h"
+
+#include <QEventLoop>
+
+namespace tb::ui {
+
+DesktopEndOfBatch::DesktopEndOfBatch(SystemCalls calls, int countdownSeconds)
+    : calls_(std::move(calls)), countdownSeconds_(countdownSeconds) {}
+
+DesktopEndOfBatch::~DesktopEndOfBatch() {
+  delete countdown_.data();
+}
+
+void DesktopEndOfBatch::ShutdownComputer() {
+  if (countdown_) return;
+  countdown_ = new PowerOffCountdown(countdownSeconds_);
+  QObject::connect(countdown_, &PowerOffCountdown::elapsed, [this] {
+    if (calls_.requestPowerOff) calls_.requestPowerOff();
+  });
+  countdown_->show();
+  countdown_->raise();
+}
+
+void DesktopEndOfBatch::PlaySound(const std::filesystem::path& waveFile) {
+  if (calls_.playSound) calls_.playSound(waveFile);
+}
+
+void DesktopEndOfBatch::WaitForCountdown() {
+  if (!countdown_) return;
+  QEventLoop loop;
+  QObject::connect(countdown_, &QObject::destroyed, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+}  // namespace tb::ui

@@ -1,0 +1,44 @@
+#pragma once
+// The desktop program's end of a batch: the power-off after a countdown that can be cancelled,
+// and the sound. How the system is asked for either is handed in, so that a test fakes both.
+
+#include <QPointer>
+#include <filesystem>
+#include <functional>
+
+#include "ui/power_off_countdown.h"
+#include "util/system.h"
+
+namespace tb::ui {
+
+class DesktopEndOfBatch : public EndOfBatchActions {
+ public:
+  struct SystemCalls {
+    // Asks the system to power off; a refusal is ignored.
+    std::function<void()> requestPowerOff;
+    // Plays the wave file and returns when it has ended.
+    std::function<void(const std::filesystem::path&)> playSound;
+  };
+
+  static constexpr int kCountdownSeconds = 60;
+
+  explicit DesktopEndOfBatch(SystemCalls calls, int countdownSeconds = kCountdownSeconds);
+  ~DesktopEndOfBatch() override;
+
+  // Opens the countdown (one at a time) and returns at once.
+  void ShutdownComputer() override;
+  void PlaySound(const std::filesystem::path& waveFile) override;
+
+  // The open countdown, if any.
+  PowerOffCountdown* Countdown() const { return countdown_; }
+  // Waits, handling events, until an open countdown has ended or been cancelled: the program
+  // must not end while the power-off it promised is still due.
+  void WaitForCountdown();
+
+ private:
+  SystemCalls calls_;
+  int countdownSeconds_;
+  QPointer<PowerOffCountdown> countdown_;
+};
+
+}  // namespace tb::ui

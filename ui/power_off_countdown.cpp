@@ -1,0 +1,61 @@
+#include "ui/power_off_countdown.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/application.h"
+
+namespace tb::ui {
+
+PowerOffCountdown::PowerOffCountdown(int seconds, QWidget* parent)
+    : QDialog(parent), secondsLeft_(seconds) {
+  setWindowTitle(ApplicationTitle());
+  setWindowFlag(Qt::WindowStaysOnTopHint);
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+
+  text_ = new QLabel(this);
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_->setDefault(true);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(cancel_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(text_);
+  layout->addLayout(buttons);
+  ShowSecondsLeft();
+
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::close);
+  connect(&ticks_, &QTimer::timeout, this, &PowerOffCountdown::Tick);
+  ticks_.start(1000);
+}
+
+void PowerOffCountdown::ShowSecondsLeft() {
+  text_->setText(
+      QStringLiteral("The conversion is over. The computer will power off in %1 seconds.\n"
+                     "Programs that are still open will be closed.")
+          .arg(secondsLeft_));
+}
+
+void PowerOffCountdown::Tick() {
+  if (--secondsLeft_ > 0) return ShowSecondsLeft();
+  ticks_.stop();
+  over_ = true;
+  emit elapsed();
+  close();
+}
+
+void PowerOffCountdown::closeEvent(QCloseEvent* event) {
+  ticks_.stop();
+  if (!over_) {
+    over_ = true;
+    emit cancelled();
+  }
+  QDialog::closeEvent(event);
+}
+
+}  // namespace tb::ui

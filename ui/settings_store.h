@@ -1,0 +1,24 @@
+#pragma once
+// The window's door to the per-user settings: the five routines of the settings store under the
+// program's key, behind virtual methods so that a test can hold the values in memory.
+
+#include <string>
+
+namespace tb::ui {
+
+// The stored values' names.
+inline constexpr const char* kOutputFolderValue = "edOutputDir";
+inline constexpr const char* kPlaySoundValue = "CheckBox1";
+inline constexpr const char* kShutdownValue = "CheckBox2";
+
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  virtual bool ValueExists(const std::string& name);
+  virtual std::string ReadString(const std::string& name);
+  virtual void WriteString(const std::string& name, const std::string& value);
+  virtual bool ReadBool(const std::string& name);
+  virtual void WriteBool(const std::string& name, bool value);
+};
+
+}  // namespace tb::ui

@@ -1,0 +1,17 @@
+#include "ui/system_end_of_batch.h"
+#include "util/platform.h"
+
+namespace tb::ui {
+
+// Power off and force other programs closed: the user has seen the countdown.
+constexpr unsigned kPowerOffForced = 12;
+
+void RequestSystemPowerOff() {
+  platform::ShutdownComputer(kPowerOffForced);
+}
+
+void PlaySystemSound(const std::filesystem::path& waveFile) {
+  platform::PlaySoundFile(waveFile);
+}
+
+}  // namespace tb::ui
