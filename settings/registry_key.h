@@ -24,6 +24,8 @@ struct RegistryValue {
   // As the registry holds it: REG_SZ is UTF-16 little-endian with its terminating zero, REG_DWORD
   // four bytes little-endian.
   std::vector<std::uint8_t> data;
+
+  friend bool operator==(const RegistryValue&, const RegistryValue&) = default;
 };
 
 // Closed when destroyed.
