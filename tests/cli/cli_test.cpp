@@ -1,0 +1,112 @@
+// tesselbrook-cli as a user runs it, with the stand-in encoder beside it.
+
+#include <gtest/gtest.h>
+
+#include "tests/support/run_tool.h"
+#include "tests/support/stand_in_encoder.h"
+#include "util/file_names.h"
+#include "util/platform.h"
+
+namespace tb {
+namespace {
+
+using test::ReadFile;
+using test::RunTool;
+
+// The command-line program copied beside the stand-in's encoder folder, as an installation has it.
+class CliTest : public ::testing::Test {
+ protected:
+  CliTest() : program_(encoder_.EncoderFolder().parent_path().parent_path() / "tesselbrook-cli") {
+    std::filesystem::copy_file(TB_CLI, program_);
+  }
+
+  test::ToolResult Cli(std::vector<std::string> arguments) { return RunTool(program_, arguments); }
+  std::string Outputs() const { return PathToUtf8(encoder_.Outputs()); }
+  std::filesystem::path Output(const std::string& baseName) const {
+    return encoder_.Outputs() / ("Converted-" + baseName + ".mp4");
+  }
+
+  test::StandInEncoder encoder_;
+  std::filesystem::path program_;
+};
+
+TEST_F(CliTest, ConvertsTheFilesInOrderAndPrintsEachFinalStatus) {
+  encoder_.Script(test::SuccessfulScript());
+  const std::string a = encoder_.Source("a b.avi");
+  const std::string missing = PathToUtf8(encoder_.Sources() / "missing.avi");
+  const std::string c = encoder_.Source("c.mkv");
+
+  const test::ToolResult all = Cli({"--preset", "5", "--output", Outputs(), a, c});
+  EXPECT_EQ(all.exitCode, 0);
+  EXPECT_EQ(all.output, a + "\tConverted\n" + c + "\tConverted\n");
+  EXPECT_TRUE(std::filesystem::exists(Output("a b")));
+
+  const test::ToolResult some = Cli({"--output", Outputs(), a, missing, c});
+  EXPECT_EQ(some.exitCode, 1);
+  EXPECT_EQ(some.output, a + "\tConverted\n" + missing + "\tError: Cannot convert this file\n" + c +
+                             "\tConverted\n");
+}
+
+TEST_F(CliTest, RefusesBadOptionsAndBadBatchesWithExitCodeTwo) {
+  const std::string a = encoder_.Source("a.avi");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--output", Outputs()}, "There are no files to convert!\n"},
+      {{"--output", Outputs() + "/missing", a}, "The destination folder does not exist!\n"},
+      {{"--preset", "6", a},
+       "tesselbrook-cli: bad preset index '6' (0 to 5, see --list-presets)\n"},
+      {{"--preset"}, "tesselbrook-cli: --preset needs a value\n"},
+      {{"--fast", a}, "tesselbrook-cli: unknown option '--fast'\n"},
+  };
+  for (const Case& c : cases) {
+    const test::ToolResult result = Cli(c.arguments);
+    EXPECT_EQ(result.exitCode, 2) << c.message;
+    EXPECT_EQ(result.output, c.message);
+  }
+  EXPECT_FALSE(std::filesystem::exists(Output("a")));
+}
+
+TEST_F(CliTest, ListsThePresets) {
+  const test::ToolResult result = Cli({"--list-presets"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_TRUE(result.output.starts_with(
+      "0\tSony PS3 HD 1080p - 1920x1080, MPEG4 H.264, 5 Mbit/s - AAC, 320 Kbit/s, 48 kHz\n"));
+  EXPECT_TRUE(result.output.ends_with(
+      "5\tSony PS Vita - 960x544, MPEG4 H.264, 1.5 Mbit/s - AAC, 128 Kbit/s, 48 kHz\n"));
+}
+
+TEST_F(CliTest, AnInterruptStopsAndATerminationClosesLeavingNoEncoderBehind) {
+  struct Case {
+    platform::Interrupt interrupt;
+    int exitCode;
+  };
+  for (const Case& c :
+       {Case{platform::Interrupt::Stop, 130}, Case{platform::Interrupt::Close, 143}}) {
+    encoder_.Script(
+        "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\noutput 6000\nhang\n");
+    const std::string a = encoder_.Source("a.avi");
+    const std::string b = encoder_.Source("b.avi");
+    const std::filesystem::path output =
+        encoder_.Sources() / ("cli-output-" + std::to_string(c.exitCode) + ".txt");
+    auto cli = platform::StartProcess(
+        {program_, {"--output", Outputs(), a, b}, encoder_.Sources(), output});
+    ASSERT_TRUE(cli);
+    while (!std::filesystem::exists(Output("a")) && platform::IsProcessRunning(*cli)) {
+      platform::SleepMilliseconds(5);
+    }
+    platform::InterruptProcess(*cli, c.interrupt);
+    while (platform::IsProcessRunning(*cli)) platform::SleepMilliseconds(5);
+    platform::ReleaseProcess(*cli);
+
+    EXPECT_EQ(cli->exitCode, c.exitCode);
+    EXPECT_EQ(ReadFile(output), a + "\tStopped\n");
+    EXPECT_FALSE(std::filesystem::exists(Output("a")));
+    EXPECT_EQ(encoder_.RunningEncoders(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace tb
