@@ -9,7 +9,7 @@ namespace tb {
 namespace {
 
 // Case-sensitive substrings, in the order in which they win.
-constexpr std::array<std::string_view, 14> kErrorPatterns{
+constexpr std::array<std::string_view, 15> kErrorPatterns{
     ": No such file or directory",
     ": could not find codec parameters",
     "Could not find codec parameters for stream",
@@ -23,7 +23,8 @@ constexpr std::array<std::string_view, 14> kErrorPatterns{
     ": Operation not permitted",
     "Invalid frame size",
     "Unknown encoder",
-    "Stream map '0:1' matches no streams",
+    "Stream map '0:a:0' matches no streams",  // a source without sound
+    "Stream map '0:v:0' matches no streams",  // a source without picture
 };
 
 }  // namespace

@@ -72,7 +72,8 @@ std::string PresetTemplate(int presetIndex) {
   if (!IsValidIndex(presetIndex)) return {};
   const Preset& preset = kPresets[presetIndex];
   return std::string(
-             "-y -strict experimental -i \"%SOURCE%\" -map 0:0 -map 0:1 -ss 0.00 -vcodec libx264 "
+             "-y -strict experimental -i \"%SOURCE%\" -map 0:v:0 -map 0:a:0 -ss 0.00 -vcodec "
+             "libx264 "
              "-preset faster -profile:v main -level 31 -pix_fmt yuv420p -b-pyramid 1 -wpredp 1 "
              "-mixed-refs 1 -me_method umh -partitions +parti4x4+partp8x8+partb8x8 -bf 3 -refs 2 "
              "-trellis 2 -subq 7 -brd_scale 1 -me_range 16 -qscale 5 -keyint_min 25 -qcomp 0.6 "

@@ -28,7 +28,9 @@ TEST(FindEncoderError, ReturnsTheTextOfTheFirstMatchingRowOfTheTable) {
       {"out.mp4: Operation not permitted", "Operation not permitted"},
       {"Invalid frame size", "Invalid frame size"},
       {"Unknown encoder 'libvo_aacenc'", "Unknown encoder"},
-      {"Stream map '0:1' matches no streams.", "Stream map '0:1' matches no streams"},
+      {"Stream map '0:a:0' matches no streams.", "Stream map '0:a:0' matches no streams"},
+      {"Stream map '0:v:0' matches no streams.", "Stream map '0:v:0' matches no streams"},
+      {"Stream map '0:1' matches no streams.", ""},
       // The table's order wins over the log's order.
       {"Unknown encoder 'x'\nout.mp4: Invalid argument", "Invalid argument"},
       {"out.mp4: Invalid argument\nUnknown encoder 'x'", "Invalid argument"},
@@ -42,8 +44,8 @@ TEST(FindEncoderError, ReturnsTheTextOfTheFirstMatchingRowOfTheTable) {
 
 TEST(NormalizeErrorText, DropsColonBlanksAndCapitalisesAnAsciiFirstLetter) {
   EXPECT_EQ(NormalizeErrorText(": audio conversion failed"), "Audio conversion failed");
-  EXPECT_EQ(NormalizeErrorText("Stream map '0:1' matches no streams"),
-            "Stream map '0:1' matches no streams");
+  EXPECT_EQ(NormalizeErrorText("Stream map '0:a:0' matches no streams"),
+            "Stream map '0:a:0' matches no streams");
   EXPECT_EQ(NormalizeErrorText("a: b: c"), "Abc");
   EXPECT_EQ(NormalizeErrorText("über"), "über");
 }

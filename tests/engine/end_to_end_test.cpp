@@ -71,7 +71,7 @@ std::vector<std::map<std::string, std::string>> Streams(const std::filesystem::p
       RunTool(TB_SYSTEM_FFPROBE,
               {"-v", "error", "-show_entries",
                "stream=codec_type,codec_name,profile,level,width,height,r_frame_rate,sample_rate,"
-               "channels,bit_rate,display_aspect_ratio",
+               "channels,bit_rate,display_aspect_ratio,duration",
                "-of", "default=noprint_wrappers=0:nokey=0", PathToUtf8(file)});
   std::vector<std::map<std::string, std::string>> streams;
   std::istringstream lines(probe.output);
@@ -94,6 +94,10 @@ struct PresetCase {
   const char* audioKbits;
   const char* sampleRate;
 };
+
+void PrintTo(const PresetCase& c, std::ostream* out) {
+  *out << "preset " << c.index;
+}
 
 class PresetOutput : public EndToEnd, public ::testing::WithParamInterface<PresetCase> {};
 
@@ -136,34 +140,47 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "Preset" + std::to_string(info.param.index); });
 
 // Sources that must convert, and sources that must end as an error row, without touching the
-// source. The PSP preset is the quickest.
+// source. Streams may stand in any order: the first picture and the first sound are taken. The PSP
+// preset is the quickest.
 TEST_F(EndToEnd, EachSourceEndsWithItsOwnTruthfulStatus) {
   struct Case {
     const char* name;
-    std::vector<std::string> inputs;  // empty: a text file, no video at all
+    std::vector<std::string> arguments;  // empty: a text file, no video at all
     const char* status;
   };
-  const std::vector<std::string> video = {"-f", "lavfi", "-i",
-                                          "testsrc=duration=1:size=160x120:rate=25"};
+  test::WriteFile(folder_ / "subtitles.srt", "1\n00:00:00,000 --> 00:00:01,000\nHello\n\n");
+  const std::vector<std::string> picture = {"-f", "lavfi", "-i",
+                                            "testsrc=duration=1:size=160x120:rate=25"};
   const std::vector<std::string> sound = {"-f", "lavfi", "-i", "sine=duration=1"};
-  auto with = [](std::vector<std::string> first, const std::vector<std::string>& second,
-                 const std::vector<std::string>& rest) {
-    first.insert(first.end(), second.begin(), second.end());
-    first.insert(first.end(), rest.begin(), rest.end());
-    return first;
+  const std::vector<std::string> shortSound = {"-f", "lavfi", "-i",
+                                               "sine=frequency=880:duration=0.3"};
+  const std::vector<std::string> subtitles = {"-i", PathToUtf8(folder_ / "subtitles.srt")};
+  auto join = [](std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
   };
+  const std::vector<std::string> codecs = {"-c:v", "mpeg4", "-c:a", "mp2"};
   const std::vector<Case> cases = {
       {"clip $HOME `id` \"quoted\" 'single' ;&| %PATH% %DEST% Grüße 映画.avi",
-       with(video, sound, {"-c:v", "mpeg4", "-c:a", "mp2"}), "Converted"},
-      {"-starts with a dash.avi", with(video, sound, {"-c:v", "mpeg4", "-c:a", "mp2"}),
+       join({picture, sound, codecs}), "Converted"},
+      {"-starts with a dash.avi", join({picture, sound, codecs}), "Converted"},
+      {"subtitles before the sound.mkv",
+       join({picture, subtitles, sound, {"-map", "0:v", "-map", "1:s", "-map", "2:a"}, codecs}),
        "Converted"},
-      {"no sound.avi", with(video, {}, {"-c:v", "mpeg4"}), "Error: Cannot convert this file"},
+      {"sound before the picture.mkv",
+       join({picture, sound, {"-map", "1:a", "-map", "0:v"}, codecs}), "Converted"},
+      {"two sounds.mkv",
+       join({picture, sound, shortSound, {"-map", "0:v", "-map", "1:a", "-map", "2:a"}, codecs}),
+       "Converted"},
+      {"no sound.avi", join({picture, {"-c:v", "mpeg4"}}), "Error: Cannot convert this file"},
+      {"no picture.avi", join({sound, {"-c:a", "mp2"}}), "Error: Cannot convert this file"},
       {"not a video.avi", {}, "Error: Cannot convert this file"},
   };
   for (const Case& c : cases) {
-    const std::string source =
-        c.inputs.empty() ? PathToUtf8(folder_ / Utf8ToPath(c.name)) : MakeClip(c.name, c.inputs);
-    if (c.inputs.empty()) test::WriteFile(Utf8ToPath(source), "just some text");
+    const std::string source = c.arguments.empty() ? PathToUtf8(folder_ / Utf8ToPath(c.name))
+                                                   : MakeClip(c.name, c.arguments);
+    if (c.arguments.empty()) test::WriteFile(Utf8ToPath(source), "just some text");
     window_.AddRow(source);
   }
   std::vector<std::string> before;
@@ -173,9 +190,17 @@ TEST_F(EndToEnd, EachSourceEndsWithItsOwnTruthfulStatus) {
   for (std::size_t at = 0; at < cases.size(); ++at) {
     SCOPED_TRACE(cases[at].name);
     EXPECT_EQ(window_.rows[at].status, cases[at].status);
-    const std::filesystem::path output = Output(ExtractFileBaseName(Utf8ToPath(cases[at].name)));
-    EXPECT_EQ(std::filesystem::exists(output), std::string(cases[at].status) == "Converted");
     EXPECT_EQ(ReadFile(Utf8ToPath(window_.rows[at].caption)), before[at]);
+    const std::filesystem::path output = Output(ExtractFileBaseName(Utf8ToPath(cases[at].name)));
+    const bool converted = std::string(cases[at].status) == "Converted";
+    EXPECT_EQ(std::filesystem::exists(output), converted);
+    if (!converted) continue;
+    const auto streams = Streams(output);
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_EQ(streams[0].at("codec_name"), "h264");
+    EXPECT_EQ(streams[1].at("codec_name"), "aac");
+    // Of two sounds, the first (one second long, not the short one) is taken.
+    EXPECT_GT(std::stod(streams[1].at("duration")), 0.8);
   }
 }
 

@@ -14,23 +14,23 @@ TEST(Presets, EachTemplateFillsTheCommonTextWithItsOwnValues) {
   };
   const Case cases[] = {
       {0, "-r 30.010000 -s 1920x1080 -b:v 5000000 -aspect 4:3 -acodec aac -b:a 320000 -ar 48000",
-       452, "Sony PS3 HD 1080p - 1920x1080"},
+       456, "Sony PS3 HD 1080p - 1920x1080"},
       {1, "-r 30.010000 -s 1280x720 -b:v 3500000 -aspect 4:3 -acodec aac -b:a 192000 -ar 48000",
-       451, "Sony PS3 HD 720p - 1280x720"},
-      {2, "-r 25.000000 -s 720x576 -b:v 1500000 -aspect 4:3 -acodec aac -b:a 128000 -ar 44100", 450,
+       455, "Sony PS3 HD 720p - 1280x720"},
+      {2, "-r 25.000000 -s 720x576 -b:v 1500000 -aspect 4:3 -acodec aac -b:a 128000 -ar 44100", 454,
        "Sony PS3 PAL TV - 720x576"},
-      {3, "-r 29.970000 -s 720x480 -b:v 1500000 -aspect 4:3 -acodec aac -b:a 128000 -ar 44100", 450,
+      {3, "-r 29.970000 -s 720x480 -b:v 1500000 -aspect 4:3 -acodec aac -b:a 128000 -ar 44100", 454,
        "Sony PS3 NTSC TV - 720x480"},
-      {4, "-r 29.970000 -s 480x272 -b:v 1500000 -aspect 4:3 -acodec aac -b:a 128000 -ar 44100", 450,
+      {4, "-r 29.970000 -s 480x272 -b:v 1500000 -aspect 4:3 -acodec aac -b:a 128000 -ar 44100", 454,
        "Sony PSP - 480x272"},
-      {5, "-r 29.970000 -s 960x544 -b:v 1500000 -aspect 4:3 -acodec aac -b:a 128000 -ar 44100", 450,
+      {5, "-r 29.970000 -s 960x544 -b:v 1500000 -aspect 4:3 -acodec aac -b:a 128000 -ar 44100", 454,
        "Sony PS Vita - 960x544"},
   };
   for (const Case& c : cases) {
     const std::string text = PresetTemplate(c.index);
     EXPECT_EQ(text.size(), c.length) << c.index;
     EXPECT_TRUE(
-        text.starts_with("-y -strict experimental -i \"%SOURCE%\" -map 0:0 -map 0:1 -ss 0.00 "
+        text.starts_with("-y -strict experimental -i \"%SOURCE%\" -map 0:v:0 -map 0:a:0 -ss 0.00 "
                          "-vcodec libx264 -preset faster -profile:v main -level 31 "))
         << text;
     EXPECT_NE(text.find(c.values), std::string::npos) << text;
