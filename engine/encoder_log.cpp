@@ -1,6 +1,9 @@
 #include "engine/encoder_log.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "util/platform.h"
 #include "util/text_routines.h"
@@ -47,8 +50,19 @@ std::string NormalizeErrorText(std::string_view pattern) {
 }
 
 std::string FindEncoderError(std::string_view log) {
-  for (std::string_view pattern : kErrorPatterns) {
-    if (log.find(pattern) != std::string_view::npos) return NormalizeErrorText(pattern);
+  // The final scan reads the whole log of a long film, megabytes of progress lines: a searcher
+  // that skips ahead by the pattern's length is many times quicker than a plain find.
+  using Searcher = std::boyer_moore_horspool_searcher<std::string_view::const_iterator>;
+  static const std::vector<Searcher> searchers = [] {
+    std::vector<Searcher> all;
+    for (std::string_view pattern : kErrorPatterns)
+      all.emplace_back(pattern.begin(), pattern.end());
+    return all;
+  }();
+  for (std::size_t row = 0; row < kErrorPatterns.size(); ++row) {
+    if (std::search(log.begin(), log.end(), searchers[row]) != log.end()) {
+      return NormalizeErrorText(kErrorPatterns[row]);
+    }
   }
   return {};
 }

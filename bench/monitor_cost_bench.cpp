@@ -1,0 +1,49 @@
+// What following the encoder's log costs the engine: a stand-in encoder writes the progress lines
+// of a long film as fast as it can, and the engine's own processor time (this process only; the
+// encoder is another process) is set against the wall time, for logs of growing length.
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "engine/conversion_run.h"
+#include "tests/support/fake_window.h"
+#include "tests/support/stand_in_encoder.h"
+#include "util/file_names.h"
+
+int main() {
+  std::printf("%-12s %10s %10s %12s %12s %14s\n", "film", "log (MB)", "wall (s)", "engine CPU (s)",
+              "CPU / wall", "CPU per MB (ms)");
+  // The encoder reports its progress twice a second.
+  for (const int hours : {1, 2, 3, 6}) {
+    const long lines = hours * 3600L * 2;
+    tb::test::StandInEncoder encoder;
+    encoder.Script("say   Duration: " + std::to_string(hours) +
+                   ":00:00.00, start: 0.000000, bitrate: 900 kb/s\nflood " + std::to_string(lines) +
+                   "\noutput 6000\n");
+    tb::test::FakeWindow window;
+    window.outputFolder = tb::PathToUtf8(encoder.Outputs());
+    window.AddRow(encoder.Source("film.avi"));
+    tb::System system;
+    tb::test::RecordingEndOfBatch endOfBatch;
+    tb::ConversionRun run(window, system, endOfBatch, encoder.Paths());
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
+    run.btnConvertClick();
+    const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double megabytes = double(std::filesystem::file_size(encoder.LogFile())) / 1e6;
+    if (window.rows[0].status != "Converted") {
+      std::fprintf(stderr, "unexpected status: %s\n", window.rows[0].status.c_str());
+      return 1;
+    }
+    std::printf("%-12s %10.2f %10.3f %12.3f %12.1f%% %14.2f\n",
+                (std::to_string(hours) + " h").c_str(), megabytes, wall, cpu, 100 * cpu / wall,
+                1000 * cpu / megabytes);
+  }
+  return 0;
+}
