@@ -14,9 +14,12 @@ DesktopEndOfBatch::~DesktopEndOfBatch() {
 void DesktopEndOfBatch::ShutdownComputer() {
   if (countdown_) return;
   countdown_ = new PowerOffCountdown(countdownSeconds_);
+  // Once it has run out or been cancelled, it is no longer open, even before it is deleted.
   QObject::connect(countdown_, &PowerOffCountdown::elapsed, [this] {
+    countdown_.clear();
     if (calls_.requestPowerOff) calls_.requestPowerOff();
   });
+  QObject::connect(countdown_, &PowerOffCountdown::cancelled, [this] { countdown_.clear(); });
   countdown_->show();
   countdown_->raise();
 }
@@ -28,7 +31,8 @@ void DesktopEndOfBatch::PlaySound(const std::filesystem::path& waveFile) {
 void DesktopEndOfBatch::WaitForCountdown() {
   if (!countdown_) return;
   QEventLoop loop;
-  QObject::connect(countdown_, &QObject::destroyed, &loop, &QEventLoop::quit);
+  QObject::connect(countdown_, &PowerOffCountdown::elapsed, &loop, &QEventLoop::quit);
+  QObject::connect(countdown_, &PowerOffCountdown::cancelled, &loop, &QEventLoop::quit);
   loop.exec();
 }
 

@@ -21,6 +21,7 @@ FileListView::FileListView(QWidget* parent) : QTableView(parent) {
   setWordWrap(false);
   setIconSize(QSize(16, 16));
   setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
   setDragDropMode(QAbstractItemView::DropOnly);
   setDropIndicatorShown(false);
   verticalHeader()->hide();
@@ -43,8 +44,8 @@ std::vector<int> FileListView::SelectedRows() const {
 
 bool FileListView::Accepts(const QMimeData* data) const {
   if (!data || !data->hasUrls() || (dropsAllowed_ && !dropsAllowed_())) return false;
-  return std::any_of(data->urls().cbegin(), data->urls().cend(),
-                     [](const QUrl& url) { return url.isLocalFile(); });
+  const QList<QUrl> urls = data->urls();
+  return std::any_of(urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
 void FileListView::dragEnterEvent(QDragEnterEvent* event) {

@@ -1,0 +1,140 @@
+// Batches started from the main window with the stand-in encoder: the refusals, the buttons
+// before, during and after a batch and after Stop, the progress of the current file, the
+// end-of-batch options and the close in the middle of a batch.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "tests/ui/window_fixture.h"
+#include "ui/file_list_model.h"
+#include "util/file_names.h"
+
+namespace tb::test {
+namespace {
+
+// Enabled states of Add, Convert, Remove, Clear All and Stop, in that order.
+using ButtonStates = std::vector<bool>;
+
+class RunFromWindowTest : public WindowFixture {
+ protected:
+  void SetUp() override {
+    MakeWindows();
+    Form().edOutputDir->setText(QString::fromStdString(PathToUtf8(encoder.Outputs())));
+  }
+  void AddSources(const std::vector<std::string>& names) {
+    QStringList files;
+    for (const std::string& name : names) files << QString::fromStdString(encoder.Source(name));
+    Form().AddFiles(files);
+  }
+  ButtonStates Buttons() {
+    return {Form().btnAddFiles->isEnabled(), Form().btnConvert->isEnabled(),
+            Form().btnRemove->isEnabled(), Form().btnClearAll->isEnabled(),
+            Form().btnStop->isEnabled()};
+  }
+};
+
+const ButtonStates kIdle{true, true, true, true, false};
+const ButtonStates kRunning{false, false, false, false, true};
+const ButtonStates kAfterStop{true, true, false, false, false};
+
+TEST_F(RunFromWindowTest, AnEmptyListIsRefusedWithoutTouchingAnything) {
+  Click(Form().btnConvert);
+  EXPECT_EQ(desktop.refusals,
+            std::vector<QString>({"Tesselbrook: There are no files to convert!"}));
+  EXPECT_EQ(Buttons(), kIdle);
+  EXPECT_TRUE(endOfBatch.actions.empty());
+}
+
+TEST_F(RunFromWindowTest, AMissingOrEmptyOutputFolderIsRefused) {
+  AddSources({"a.avi"});
+  Settings().CheckBox2->setChecked(true);
+  for (const QString& folder :
+       {QString(), QString::fromStdString(PathToUtf8(encoder.Outputs() / "missing"))}) {
+    Form().edOutputDir->setText(folder);
+    Click(Form().btnConvert);
+  }
+  EXPECT_EQ(desktop.refusals,
+            std::vector<QString>(2, "Tesselbrook: The destination folder does not exist!"));
+  EXPECT_EQ(Statuses(), QStringList({"Ready..."}));
+  EXPECT_EQ(Buttons(), kIdle);
+  EXPECT_TRUE(endOfBatch.actions.empty());
+}
+
+TEST_F(RunFromWindowTest, ABatchConvertsEveryRowShowsProgressAndEndsWithTheChosenActions) {
+  encoder.Script(SuccessfulScript());
+  WriteFile(encoder.Paths().soundFile, "RIFF");
+  AddSources({"a.avi", "b.mkv"});
+  ButtonStates during;
+  int largestMaximum = 0;
+  Repeatedly([&] {
+    largestMaximum = std::max(largestMaximum, Form().ProgressMaximum());
+    if (during.empty() && Form().btnStop->isEnabled()) {
+      during = Buttons();
+      // Switched on in the middle of the batch: this batch ends with the power-off.
+      Settings().CheckBox2->setChecked(true);
+    }
+    return false;
+  });
+
+  Click(Form().btnConvert);
+  EXPECT_EQ(during, kRunning);
+  EXPECT_EQ(Statuses(), QStringList({"Converted", "Converted"}));
+  EXPECT_EQ(largestMaximum, 3);
+  EXPECT_EQ(Buttons(), kIdle);
+  EXPECT_EQ(endOfBatch.actions,
+            std::vector<std::string>({"shutdown", "sound music-box-big-daddy.wav"}));
+  EXPECT_TRUE(desktop.errors.empty());
+}
+
+TEST_F(RunFromWindowTest, StopEndsTheBatchWithTheCurrentRowStoppedAndTheButtonsInTurn) {
+  encoder.Script(
+      "say   Duration: 00:00:10.00, start: 0.000000, bitrate: 900 kb/s\n"
+      "progress 5\noutput 6000\nhang\n");
+  Settings().CheckBox1->setChecked(false);
+  AddSources({"a.avi", "b.avi"});
+  QString percentage;
+  ButtonStates afterStop;
+  Repeatedly([&] {
+    if (Form().ProgressPosition() != 5) return false;
+    percentage = Form().ProgressBar1->text();
+    Click(Form().btnStop);
+    afterStop = Buttons();
+    return true;
+  });
+
+  Click(Form().btnConvert);
+  EXPECT_EQ(percentage, "50%");
+  EXPECT_EQ(afterStop, kAfterStop);
+  EXPECT_EQ(Statuses(), QStringList({"Stopped", "Ready..."}));
+  EXPECT_FALSE(std::filesystem::exists(encoder.Outputs() / "Converted-a.mp4"));
+  EXPECT_EQ(Buttons(), kIdle);
+  EXPECT_EQ(encoder.RunningEncoders(), 0);
+}
+
+TEST_F(RunFromWindowTest, ClosingTheWindowDuringABatchStopsTheEncoderAndStartsNoFurtherRow) {
+  encoder.Script(
+      "say   Duration: 00:00:10.00, start: 0.000000, bitrate: 900 kb/s\n"
+      "progress 1\nhang\n");
+  AddSources({"a.avi", "b.avi"});
+  bool encoderWasRunning = false;
+  Repeatedly([&] {
+    if (Form().ProgressMaximum() != 10) return false;
+    encoderWasRunning = encoder.RunningEncoders() == 1;
+    Form().close();
+    return true;
+  });
+
+  Click(Form().btnConvert);
+  EXPECT_TRUE(encoderWasRunning);
+  EXPECT_TRUE(Form().Terminated());
+  EXPECT_EQ(encoder.RunningEncoders(), 0);
+  EXPECT_EQ(Statuses(), QStringList({"Stopped", "Ready..."}));
+  EXPECT_FALSE(Form().isVisible());
+}
+
+}  // namespace
+}  // namespace tb::test
