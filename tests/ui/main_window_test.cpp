@@ -247,7 +247,7 @@ class OutputFolderAtStartTest : public MainWindowTest,
 TEST_P(OutputFolderAtStartTest, IsTheStoredFolderIfItExistsElseTheVideosFolderCreatedIfMissing) {
   const FolderAtStart& sample = GetParam();
   TempFolder home;
-  ScopedVariable homeVariable("HOME", home.Path().c_str());
+  ScopedVariable homeVariable("HOME", home.Path().string().c_str());
   const std::filesystem::path videos = home / "Videos";
   if (sample.videosFolderExists) std::filesystem::create_directories(videos);
   const std::string storedText = PathToUtf8(home / "picked") + "/";

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include "tests/ui/window_fixture.h"
 #include "ui/file_list_model.h"
@@ -134,6 +136,28 @@ TEST_F(RunFromWindowTest, ClosingTheWindowDuringABatchStopsTheEncoderAndStartsNo
   EXPECT_EQ(encoder.RunningEncoders(), 0);
   EXPECT_EQ(Statuses(), QStringList({"Stopped", "Ready..."}));
   EXPECT_FALSE(Form().isVisible());
+}
+
+TEST_F(RunFromWindowTest, TheProgramEndsOnceTheBatchThatTheCloseStoppedHasReturned) {
+  encoder.Script(
+      "say   Duration: 00:00:10.00, start: 0.000000, bitrate: 900 kb/s\n"
+      "progress 1\nhang\n");
+  AddSources({"a.avi"});
+  bool batchReturned = false;
+  QTimer::singleShot(0, [&] {
+    Form().btnConvertClick();
+    batchReturned = true;
+  });
+  Repeatedly([&] {
+    if (Form().ProgressMaximum() != 10) return false;
+    Form().close();
+    return true;
+  });
+  QTimer::singleShot(30000, [] { QCoreApplication::exit(1); });  // it never ended
+
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_TRUE(batchReturned);
+  EXPECT_EQ(encoder.RunningEncoders(), 0);
 }
 
 }  // namespace

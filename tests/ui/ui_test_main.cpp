@@ -15,9 +15,9 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(home / ".config");
   std::filesystem::create_directories(home / "runtime");
   std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
-  qputenv("HOME", home.Path().c_str());
-  qputenv("XDG_CONFIG_HOME", (home / ".config").c_str());
-  qputenv("XDG_RUNTIME_DIR", (home / "runtime").c_str());
+  qputenv("HOME", home.Path().string().c_str());
+  qputenv("XDG_CONFIG_HOME", (home / ".config").string().c_str());
+  qputenv("XDG_RUNTIME_DIR", (home / "runtime").string().c_str());
 
   QApplication application(argc, argv);
   tb::ui::InitialiseApplication();

@@ -1,0 +1,191 @@
+// How the main window copes with work: adding 10,000 files at once, answering input while a batch
+// runs with the stand-in encoder, and the processor time it takes while nothing happens. Prints
+// its figures; run by hand (headless by default).
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "tests/support/fake_window.h"
+#include "tests/support/stand_in_encoder.h"
+#include "tests/support/temp_folder.h"
+#include "ui/Unit1.h"
+#include "ui/application.h"
+#include "ui/desktop.h"
+#include "ui/file_list_model.h"
+#include "ui/settings_store.h"
+#include "ui/uFrmSettings.h"
+#include "util/file_names.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The file dialog answers with the prepared files; nothing else is shown.
+class BenchDesktop : public tb::ui::Desktop {
+ public:
+  QStringList files;
+  QStringList ChooseVideoFiles(QWidget*) override { return files; }
+  void ShowRefusal(const QString&, const QString& text) override {
+    std::fprintf(stderr, "refused: %s\n", qPrintable(text));
+  }
+  void ShowError(const QString&, const QString& text) override {
+    std::fprintf(stderr, "error: %s\n", qPrintable(text));
+  }
+};
+
+class NoStore : public tb::ui::SettingsStore {
+ public:
+  bool ValueExists(const std::string&) override { return false; }
+  std::string ReadString(const std::string&) override { return {}; }
+  void WriteString(const std::string&, const std::string&) override {}
+  bool ReadBool(const std::string&) override { return false; }
+  void WriteBool(const std::string&, bool) override {}
+};
+
+// An input event whose delivery is timed from the moment it was posted.
+class TimedInput : public QEvent {
+ public:
+  static QEvent::Type Kind() {
+    static const int kind = QEvent::registerEventType();
+    return static_cast<QEvent::Type>(kind);
+  }
+  TimedInput() : QEvent(Kind()), posted(Clock::now()) {}
+  Clock::time_point posted;
+};
+
+class LatencyRecorder : public QObject {
+ public:
+  std::vector<double> millis;
+  bool event(QEvent* event) override {
+    if (event->type() != TimedInput::Kind()) return QObject::event(event);
+    const auto waited = Clock::now() - static_cast<TimedInput*>(event)->posted;
+    millis.push_back(std::chrono::duration<double, std::milli>(waited).count());
+    return true;
+  }
+};
+
+double ProcessorMillis() {
+  return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+double Percentile(std::vector<double> values, double share) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, static_cast<std::size_t>(share * values.size()))];
+}
+
+void BenchAdding(tb::ui::TForm1& form, BenchDesktop& desktop) {
+  constexpr int kFiles = 10000;
+  tb::test::TempFolder folder;
+  for (int at = 0; at < kFiles; ++at) {
+    char name[32];
+    std::snprintf(name, sizeof name, "clip-%05d.mp4", at);
+    tb::test::WriteFile(folder / name, "x");
+    desktop.files << QString::fromStdString(tb::PathToUtf8(folder / name));
+  }
+  QElapsedTimer clock;
+  clock.start();
+  form.btnAddFilesClick();
+  QApplication::processEvents();
+  const qint64 first = clock.restart();
+  // The same files again, now in upper case: every one a duplicate.
+  for (QString& file : desktop.files) file = file.toUpper();
+  form.btnAddFilesClick();
+  QApplication::processEvents();
+  const qint64 again = clock.elapsed();
+  std::printf("add %d files at once:            %6lld ms (rows: %d)\n", kFiles,
+              static_cast<long long>(first), form.LvItems->Count());
+  std::printf("add the same %d again (dupes):   %6lld ms (rows: %d)\n", kFiles,
+              static_cast<long long>(again), form.LvItems->Count());
+  form.btnClearAllClick();
+}
+
+void BenchBatch(tb::ui::TForm1& form, const tb::test::StandInEncoder& encoder) {
+  // About six seconds of encoding with a progress line every 100 ms.
+  std::string script = "say   Duration: 00:01:00.00, start: 0.000000, bitrate: 900 kb/s\n";
+  for (int second = 1; second <= 60; ++second) {
+    script += "progress " + std::to_string(second) + "\nsleep 100\n";
+  }
+  script += "output 6000\n";
+  encoder.Script(script);
+  form.edOutputDir->setText(QString::fromStdString(tb::PathToUtf8(encoder.Outputs())));
+  form.AddFiles({QString::fromStdString(encoder.Source("bench.avi"))});
+
+  // Input arrives from outside the window's thread every 20 ms, as the display server's would.
+  LatencyRecorder recorder;
+  std::atomic<bool> posting{true};
+  std::thread input([&] {
+    while (posting) {
+      QCoreApplication::postEvent(&recorder, new TimedInput);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  const double cpuBefore = ProcessorMillis();
+  QElapsedTimer clock;
+  clock.start();
+  form.btnConvertClick();
+  const qint64 wall = clock.elapsed();
+  const double cpu = ProcessorMillis() - cpuBefore;
+  posting = false;
+  input.join();
+  QApplication::processEvents();
+
+  std::printf("batch with the stand-in encoder: %6lld ms, status \"%s\"\n",
+              static_cast<long long>(wall), form.LvItems->At(0).status.toUtf8().constData());
+  std::printf(
+      "input answered during the batch: %zu events, median %.2f ms, 99th %.2f ms, "
+      "worst %.2f ms\n",
+      recorder.millis.size(), Percentile(recorder.millis, 0.5), Percentile(recorder.millis, 0.99),
+      recorder.millis.empty() ? 0.0
+                              : *std::max_element(recorder.millis.begin(), recorder.millis.end()));
+  std::printf("processor time during the batch: %6.0f ms (%.0f%% of one core)\n", cpu,
+              wall > 0 ? 100.0 * cpu / wall : 0.0);
+}
+
+void BenchIdle() {
+  constexpr int kIdleMs = 5000;
+  const double before = ProcessorMillis();
+  QEventLoop idle;
+  QTimer::singleShot(kIdleMs, &idle, &QEventLoop::quit);
+  idle.exec();
+  std::printf("processor time while idle for %d s: %.1f ms\n", kIdleMs / 1000,
+              ProcessorMillis() - before);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  tb::test::TempFolder config;
+  qputenv("XDG_CONFIG_HOME", config.Path().string().c_str());
+  QApplication application(argc, argv);
+  tb::ui::InitialiseApplication();
+
+  BenchDesktop desktop;
+  NoStore store;
+  tb::System system;
+  tb::test::RecordingEndOfBatch endOfBatch;
+  tb::test::StandInEncoder encoder;
+  tb::ui::TForm1 form({desktop, store, system, endOfBatch, encoder.Paths()});
+  form.SetSettingsDialog(new tb::ui::TFrmSettings(store, desktop, &form));
+  form.show();
+  QApplication::processEvents();
+  std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
+
+  BenchAdding(form, desktop);
+  BenchBatch(form, encoder);
+  BenchIdle();
+  return 0;
+}
