@@ -295,7 +295,7 @@ TEST_F(ConversionRunTest, AnErrorInsideTheRunEndsTheBatchCleanly) {
   };
   const Case cases[] = {
       {"a termination that fails", failingTermination,
-       std::string(kDuration) + "output 6000\nsay x: Invalid argument\nhang\n",
+       "output 6000\nsay x: Invalid argument\n" + std::string(kDuration) + "hang\n",
        "Cannot stop process"},
       {"a log that cannot be read", unreadableLog, std::string(kDuration) + "output 6000\nhang\n",
        "Cannot open file \"log\": Permission denied"},
