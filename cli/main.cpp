@@ -52,10 +52,11 @@ std::string FullPath(const std::string& file) {
 }
 
 // Fills the options or returns the one-line error.
-std::optional<std::string> Parse(int argc, char** argv, Options& options) {
+std::optional<std::string> Parse(const std::vector<std::string>& words, Options& options) {
   bool optionsEnded = false;
-  for (int at = 1; at < argc; ++at) {
-    const std::string word = argv[at];
+  const std::size_t count = words.size();
+  for (std::size_t at = 1; at < count; ++at) {
+    const std::string& word = words[at];
     if (optionsEnded || word.empty() || word[0] != '-' || word == "-") {
       options.files.push_back(FullPath(word));
     } else if (word == "--") {
@@ -65,8 +66,8 @@ std::optional<std::string> Parse(int argc, char** argv, Options& options) {
     } else if (word == "--help" || word == "-h") {
       options.help = true;
     } else if (word == "--preset" || word == "--output") {
-      if (at + 1 >= argc) return word + " needs a value";
-      const std::string value = argv[++at];
+      if (at + 1 >= count) return word + " needs a value";
+      const std::string& value = words[++at];
       if (word == "--output") {
         options.outputFolder = value;
       } else if (const auto index = PresetIndexFrom(value)) {
@@ -86,7 +87,9 @@ std::optional<std::string> Parse(int argc, char** argv, Options& options) {
 
 int main(int argc, char** argv) {
   Options options;
-  if (const auto error = Parse(argc, argv, options)) return UsageError(*error);
+  if (const auto error = Parse(tb::platform::ProgramArguments(argc, argv), options)) {
+    return UsageError(*error);
+  }
   if (options.help) {
     std::fputs(kUsage, stdout);
     return kExitConverted;

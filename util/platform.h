@@ -28,6 +28,9 @@ void SleepMilliseconds(std::uint32_t milliseconds);
 
 // The full path of the running program's own file.
 path ProgramFile();
+// The program's arguments as UTF-8, its own name first. On Windows they are read from the wide
+// command line (main's argv holds them in the ANSI code page there); elsewhere argv as it is.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 // The encoder's file name inside the encoder folder ("ffmpeg.exe" or "ffmpeg").
 std::string EncoderFileName();
 // The user's temporary folder, with a trailing delimiter.
@@ -83,8 +86,10 @@ bool IsProcessRunning(ChildProcess& child);
 void ReleaseProcess(ChildProcess& child);
 
 // Sends a child of ours the console's interrupt (Stop) or a termination request (Close), as a
-// user or the system would; used to drive the command-line program.
-void InterruptProcess(const ChildProcess& child, Interrupt kind);
+// user or the system would; used to drive the command-line program. False when the system has no
+// way to send that to one process (Windows cannot send a console close, nor any console event to
+// a child without a console).
+bool InterruptProcess(const ChildProcess& child, Interrupt kind);
 
 struct ProcessEntry {
   std::uint32_t id = 0;

@@ -104,6 +104,10 @@ path ProgramFile() {
   return error ? path() : self;
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
 std::string EncoderFileName() {
   return "ffmpeg";
 }
@@ -249,9 +253,9 @@ void ReleaseProcess(ChildProcess& child) {
   IsProcessRunning(child);
 }
 
-void InterruptProcess(const ChildProcess& child, Interrupt kind) {
-  if (child.ended || child.id == 0 || child.id > INT_MAX) return;
-  ::kill(static_cast<pid_t>(child.id), kind == Interrupt::Stop ? SIGINT : SIGTERM);
+bool InterruptProcess(const ChildProcess& child, Interrupt kind) {
+  if (child.ended || child.id == 0 || child.id > INT_MAX) return false;
+  return ::kill(static_cast<pid_t>(child.id), kind == Interrupt::Stop ? SIGINT : SIGTERM) == 0;
 }
 
 std::vector<ProcessEntry> ListProcesses() {

@@ -5,6 +5,7 @@
 #include "tests/support/run_tool.h"
 #include "tests/support/stand_in_encoder.h"
 #include "util/file_names.h"
+#include "util/kill_processes_by_path.h"
 #include "util/platform.h"
 
 namespace tb {
@@ -16,7 +17,9 @@ using test::RunTool;
 // The command-line program copied beside the stand-in's encoder folder, as an installation has it.
 class CliTest : public ::testing::Test {
  protected:
-  CliTest() : program_(encoder_.EncoderFolder().parent_path().parent_path() / "tesselbrook-cli") {
+  CliTest()
+      : program_(encoder_.EncoderFolder().parent_path().parent_path() /
+                 std::filesystem::path(TB_CLI).filename()) {
     std::filesystem::copy_file(TB_CLI, program_);
   }
 
@@ -28,6 +31,7 @@ class CliTest : public ::testing::Test {
 
   test::StandInEncoder encoder_;
   std::filesystem::path program_;
+  System system_;
 };
 
 TEST_F(CliTest, ConvertsTheFilesInOrderAndPrintsEachFinalStatus) {
@@ -97,12 +101,17 @@ TEST_F(CliTest, AnInterruptStopsAndATerminationClosesLeavingNoEncoderBehind) {
     while (!std::filesystem::exists(Output("a")) && platform::IsProcessRunning(*cli)) {
       platform::SleepMilliseconds(5);
     }
-    platform::InterruptProcess(*cli, c.interrupt);
+    if (!platform::InterruptProcess(*cli, c.interrupt)) {
+      platform::TerminateProcessById(cli->id);
+      KillProcessesByPath(system_, encoder_.EncoderProgram());
+      platform::ReleaseProcess(*cli);
+      GTEST_SKIP() << "this system cannot send that interrupt to one process";
+    }
     while (platform::IsProcessRunning(*cli)) platform::SleepMilliseconds(5);
     platform::ReleaseProcess(*cli);
 
     EXPECT_EQ(cli->exitCode, c.exitCode);
-    EXPECT_EQ(ReadFile(output), a + "\tStopped\n");
+    EXPECT_EQ(test::ReadToolOutput(output), a + "\tStopped\n");
     EXPECT_FALSE(std::filesystem::exists(Output("a")));
     EXPECT_EQ(encoder_.RunningEncoders(), 0);
   }

@@ -1,6 +1,6 @@
 // A stand-in for the encoder in tests: it follows the script "script.txt" in its own folder, one
 // command a line, writing to standard error (which the run puts into the log) as the encoder
-// would. Standard C++ only, so that it builds for every platform the engine builds for.
+// would. Standard C++ and the platform layer only, so that it builds wherever the engine does.
 //
 //   say TEXT         TEXT and a line feed; "\r" and "\n" in TEXT stand for CR and LF
 //   write TEXT       TEXT alone, with the same escapes
@@ -9,7 +9,8 @@
 //   sleep MS         waits
 //   output BYTES     writes a file of that size at the last argument (the destination)
 //   arguments FILE   writes every argument it got, each followed by a NUL, into FILE
-//   hang             waits until it is killed
+//   hang             waits until it is killed (two minutes at most, so that a test that dies
+//                    leaves nothing running for long)
 //   exit CODE        ends with that exit code
 //
 // Without a script it plays a short, successful conversion.
@@ -22,6 +23,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "util/file_names.h"
+#include "util/platform.h"
 
 namespace {
 
@@ -58,8 +62,10 @@ void Sleep(long milliseconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const std::filesystem::path folder = std::filesystem::path(argv[0]).parent_path();
+  // Every argument as UTF-8, also where the narrow argv is in the ANSI code page.
+  std::vector<std::string> arguments = tb::platform::ProgramArguments(argc, argv);
+  if (!arguments.empty()) arguments.erase(arguments.begin());
+  const std::filesystem::path folder = tb::platform::ProgramFile().parent_path();
   std::ifstream script(folder / "script.txt");
   std::stringstream commands;
   if (script) {
@@ -86,13 +92,13 @@ int main(int argc, char** argv) {
     } else if (command == "sleep") {
       Sleep(std::stol(value));
     } else if (command == "output" && !arguments.empty()) {
-      std::ofstream out(std::filesystem::path(arguments.back()), std::ios::binary);
+      std::ofstream out(tb::Utf8ToPath(arguments.back()), std::ios::binary);
       out << std::string(std::stoul(value), 'x');
     } else if (command == "arguments") {
       std::ofstream out(folder / value, std::ios::binary);
       for (const std::string& argument : arguments) out << argument << '\0';
     } else if (command == "hang") {
-      for (;;) Sleep(1000);
+      Sleep(120000);
     } else if (command == "exit") {
       return std::stoi(value);
     }

@@ -13,7 +13,15 @@ ToolResult RunTool(const std::filesystem::path& program,
   if (!child) return {};
   while (platform::IsProcessRunning(*child)) platform::SleepMilliseconds(5);
   platform::ReleaseProcess(*child);
-  return {child->exitCode, ReadFile(output)};
+  return {child->exitCode, ReadToolOutput(output)};
+}
+
+std::string ReadToolOutput(const std::filesystem::path& file) {
+  std::string text = ReadFile(file);
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+    text.erase(at, 1);
+  }
+  return text;
 }
 
 }  // namespace tb::test

@@ -14,4 +14,8 @@ struct ToolResult {
 // Runs a program of the test's own to its end, with no shell in between.
 ToolResult RunTool(const std::filesystem::path& program, const std::vector<std::string>& arguments);
 
+// What a program wrote into the file, with its line ends as "\n" alone (a Windows program's text
+// output ends its lines with CR LF).
+std::string ReadToolOutput(const std::filesystem::path& file);
+
 }  // namespace tb::test

@@ -15,6 +15,26 @@ using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;
 
+constexpr const char* kNoLinks = "this system's library cannot create links";
+
+bool CreatedLink(const std::filesystem::path& target, const std::filesystem::path& link) {
+  std::error_code unsupported;
+  std::filesystem::create_symlink(target, link, unsupported);
+  return !unsupported;
+}
+
+// Whether the permission bits can tell an owner-only file from others (on Windows they only
+// reflect the read-only attribute).
+bool PermissionsShowOwnerOnly(const std::filesystem::path& folder) {
+  const std::filesystem::path probe = folder / "probe";
+  WriteFile(probe, "");
+  std::filesystem::permissions(
+      probe, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  return (std::filesystem::status(probe).permissions() &
+          (std::filesystem::perms::group_all | std::filesystem::perms::others_all)) ==
+         std::filesystem::perms::none;
+}
+
 TEST(ExtractFileBaseName, DropsTheExtensionFromTheLastDot) {
   EXPECT_EQ(ExtractFileBaseName("/videos/a.b.avi"), "a.b");
   EXPECT_EQ(ExtractFileBaseName("/videos/clip"), "clip");
@@ -52,8 +72,12 @@ TEST(FileRoutines, ReadsFromAnOffsetAndNeverThroughALink) {
   EXPECT_EQ(platform::ReadFileBytes(folder / "log", 10), "00:00:01.00");
   EXPECT_EQ(platform::ReadFileBytes(folder / "log", 99), "");
   EXPECT_EQ(platform::ReadFileBytes(folder / "missing", 0), "");
+}
 
-  std::filesystem::create_symlink(folder / "log", folder / "link");
+TEST(FileRoutines, NeverReadsThroughALink) {
+  TempFolder folder;
+  WriteFile(folder / "log", "Duration: 00:00:01.00");
+  if (!CreatedLink(folder / "log", folder / "link")) GTEST_SKIP() << kNoLinks;
   EXPECT_THROW(platform::ReadFileBytes(folder / "link", 0), std::system_error);
 }
 
@@ -67,6 +91,9 @@ TEST(StartProcess, GivesEveryArgumentToTheProgramWhole) {
                                               "a;b&c|d>e<f",
                                               "%PATH%",
                                               "trailing\\",
+                                              "my videos\\",
+                                              "slashes \\\\\" before a quote",
+                                              "^caret ^& 100% & more",
                                               "Grüße 映画",
                                               "",
                                               "-i",
@@ -88,7 +115,7 @@ TEST(StartProcess, RefusesALogPathThatIsALinkAndLeavesItsTargetAlone) {
   test::StandInEncoder encoder;
   TempFolder elsewhere;
   WriteFile(elsewhere / "precious", "keep me");
-  std::filesystem::create_symlink(elsewhere / "precious", encoder.LogFile());
+  if (!CreatedLink(elsewhere / "precious", encoder.LogFile())) GTEST_SKIP() << kNoLinks;
   platform::ProcessLaunch launch{
       encoder.EncoderProgram(), {}, encoder.EncoderFolder(), encoder.LogFile()};
   EXPECT_FALSE(platform::StartProcess(launch));
@@ -97,6 +124,9 @@ TEST(StartProcess, RefusesALogPathThatIsALinkAndLeavesItsTargetAlone) {
 
 TEST(StartProcess, CreatesTheLogReadableByItsOwnerOnly) {
   test::StandInEncoder encoder;
+  if (!PermissionsShowOwnerOnly(encoder.Sources())) {
+    GTEST_SKIP() << "this system's file permissions do not show who may read a file";
+  }
   platform::ProcessLaunch launch{
       encoder.EncoderProgram(), {}, encoder.EncoderFolder(), encoder.LogFile()};
   auto child = platform::StartProcess(launch);

@@ -1,0 +1,14 @@
+#!/bin/sh
+# Runs one Windows program under Wine for ctest (the cross build's emulator). Its output passes
+# through files rather than straight into ctest's pipes: a Wine helper that starts meanwhile (the
+# desktop process, a console host) inherits those pipes and lives on, and ctest would wait for it
+# until the test timed out.
+wine=${TESSELBROOK_WINE:-$(command -v wine || echo /usr/lib/wine/wine64)}
+out=$(mktemp) || exit 1
+err=$(mktemp) || exit 1
+trap 'rm -f "$out" "$err"' EXIT
+"$wine" "$@" >"$out" 2>"$err" </dev/null
+code=$?
+cat "$out"
+cat "$err" >&2
+exit $code
