@@ -26,6 +26,8 @@ constexpr const char* kDurationEmpty = "DURATION_EMPTY";
 constexpr double kLogAppearanceLimit = 30;
 constexpr std::uint32_t kLogLookInterval = 500;
 constexpr std::uint32_t kPollInterval = 1000;
+// How long a stopped encoder may take to be gone when nobody will look after it later.
+constexpr std::uint32_t kStoppedEncoderEndLimit = 5000;
 
 // The encoder runs in its own folder: a relative path would name another file there, and a name
 // such as "pipe:1" would be read as a protocol. An absolute path names the very file.
@@ -201,8 +203,12 @@ void ConversionRun::RunEncoder(Row& row, const std::vector<std::string>& argumen
       running = system_.IsProcessRunning(encoder);
       UpdateProgress(encoder, log);
     } while (running && !window_.Terminated());
-    // The application is ending while the encoder still works: stop it before returning.
-    if (running) StopEncoderIfDue(row, encoder);
+    // The application is ending while the encoder still works: stop it, and see it gone before
+    // returning, for nobody looks after it once the program has ended.
+    if (running) {
+      StopEncoderIfDue(row, encoder);
+      WaitForEncoderEnd(encoder);
+    }
   } catch (...) {
     if (system_.IsProcessRunning(encoder)) {
       row.cutShortByError = true;
@@ -215,6 +221,7 @@ void ConversionRun::RunEncoder(Row& row, const std::vector<std::string>& argumen
         } catch (...) {
         }
       }
+      WaitForEncoderEnd(encoder);
     }
     system_.ReleaseProcess(encoder);
     throw;
@@ -227,6 +234,14 @@ void ConversionRun::StopEncoderIfDue(Row& row, platform::ChildProcess& encoder) 
   if (!closing && !IsStopped && ConversionError.empty()) return;
   if (closing && system_.IsProcessRunning(encoder)) row.cutShortByClose = true;
   KillEncoder();
+}
+
+void ConversionRun::WaitForEncoderEnd(platform::ChildProcess& encoder) {
+  const std::uint32_t start = system_.TickCount();
+  while (system_.IsProcessRunning(encoder) &&
+         static_cast<std::uint32_t>(system_.TickCount() - start) < kStoppedEncoderEndLimit) {
+    system_.SleepMilliseconds(1);
+  }
 }
 
 void ConversionRun::KillEncoder() {

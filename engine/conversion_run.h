@@ -73,6 +73,7 @@ class ConversionRun {
   void UpdateProgress(platform::ChildProcess& encoder, LogFollower& log);
   void StopEncoderIfDue(Row& row, platform::ChildProcess& encoder);
   void KillEncoder();
+  void WaitForEncoderEnd(platform::ChildProcess& encoder);
   void JudgeRow(int index, const Row& row);
   void EndBatch();
   void AbandonRow(int index, Row& row, const std::string& message);

@@ -224,11 +224,22 @@ TEST_F(ConversionRunTest, StopWhileTheEncoderNeverTellsItsDurationStillStops) {
   EXPECT_EQ(encoder.RunningEncoders(), 0);
 }
 
+// Notes when the run itself has seen the encoder end.
+class EndWatchingSystem : public System {
+ public:
+  bool sawEnd = false;
+  bool IsProcessRunning(platform::ChildProcess& child) override {
+    const bool running = System::IsProcessRunning(child);
+    sawEnd = sawEnd || !running;
+    return running;
+  }
+};
+
 TEST_F(ConversionRunTest, TheCloseStopsTheEncoderAndStartsNoFurtherRow) {
   struct Case {
     const char* what;
     bool closeCommand;   // the exact close command, or any other quit
-    bool whileEncoding;  // or once the encoder has finished its output
+    bool whileEncoding;  // or once the encoder has ended
     const char* status;
   };
   const Case cases[] = {
@@ -246,13 +257,14 @@ TEST_F(ConversionRunTest, TheCloseStopsTheEncoderAndStartsNoFurtherRow) {
     window.AddRow(encoder.Source("a.avi"));
     window.AddRow(encoder.Source("b.avi"));
     endOfBatch.actions.clear();
+    EndWatchingSystem watching;
     window.onDispatch = [&] {
       if (window.terminated || window.rows[0].status != "Converting...") return;
-      if (c.whileEncoding ? window.progressMaximum <= 0 : encoder.RunningEncoders() != 0) return;
+      if (c.whileEncoding ? window.progressMaximum <= 0 : !watching.sawEnd) return;
       if (c.closeCommand) run->NoteCloseCommand();
       window.terminated = true;
     };
-    Run();
+    Run(watching);
     EXPECT_EQ(encoder.RunningEncoders(), 0);
     EXPECT_EQ(window.Statuses(), (std::vector<std::string>{c.status, "Ready..."}));
     EXPECT_EQ(std::filesystem::exists(Output("a")), std::string(c.status) == "Converted");
