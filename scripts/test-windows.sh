@@ -1,0 +1,35 @@
+#!/bin/sh
+# Builds the Windows programs and their tests with mingw-w64 and runs the whole suite under Wine,
+# in a Wine prefix of its own (so the settings tests meet a fresh registry), removed afterwards.
+#   scripts/test-windows.sh [BUILD-FOLDER]        (default: build-win)
+# Needs Debian's g++-mingw-w64-x86-64-posix, wine, wine64, googletest, cmake and ninja-build.
+set -eu
+source=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$source/build-win}
+jobs=${JOBS:-2}
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+wineboot=$(command -v wineboot || echo /usr/lib/wine/wineboot)
+
+cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$source/cmake/toolchain-mingw64.cmake"
+cmake --build "$build" -j "$jobs"
+
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/tesselbrook-wine.XXXXXX")
+# Wine's own messages off; no offer to install its .NET and HTML engines into the new prefix.
+WINEDEBUG=-all
+WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+stop_wine() {
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+}
+trap stop_wine EXIT
+trap 'exit 130' INT TERM
+
+# One Wine server for the whole suite instead of one per test program, and the prefix made and
+# Wine's services started before the first test, outside ctest's output pipes.
+"$wineserver" -p
+"$wineboot" -i >/dev/null 2>&1 </dev/null
+
+ctest --test-dir "$build" -j "$jobs" --output-on-failure
