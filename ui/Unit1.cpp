@@ -20,6 +20,7 @@
 #include "ui/classic_font.h"
 #include "ui/clickable_label.h"
 #include "ui/desktop.h"
+#include "ui/etched_line.h"
 #include "ui/file_list_model.h"
 #include "ui/file_list_view.h"
 #include "ui/links.h"
@@ -38,14 +39,6 @@ constexpr int kClientHeight = 583;
 
 std::filesystem::path ToPath(const QString& text) {
   return Utf8ToPath(text.toStdString());
-}
-
-QFrame* EtchedLine(QWidget* parent, const QRect& geometry) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  line->setGeometry(geometry);
-  return line;
 }
 
 // A label sizes itself to its text, as the window was laid out with: the geometry is where it

@@ -11,6 +11,7 @@
 #include "ui/application.h"
 #include "ui/classic_font.h"
 #include "ui/desktop.h"
+#include "ui/etched_line.h"
 #include "ui/settings_store.h"
 
 namespace tb::ui {
@@ -18,14 +19,6 @@ namespace {
 
 constexpr int kClientWidth = 524;
 constexpr int kClientHeight = 240;
-
-QFrame* EtchedLine(QWidget* parent, const QRect& geometry) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  line->setGeometry(geometry);
-  return line;
-}
 
 }  // namespace
 

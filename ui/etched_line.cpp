@@ -1,0 +1,13 @@
+#include "ui/etched_line.h"
+
+namespace tb::ui {
+
+QFrame* EtchedLine(QWidget* parent, const QRect& geometry) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  line->setGeometry(geometry);
+  return line;
+}
+
+}  // namespace tb::ui
