@@ -92,6 +92,12 @@ std::optional<DWORD> AttributesFollowingLinks(const path& entry) {
   return information.dwFileAttributes;
 }
 
+// A folder's recorded size is 0.
+std::int64_t SizeOfEntry(DWORD attributes, DWORD sizeHigh, DWORD sizeLow) {
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return 0;
+  return static_cast<std::int64_t>((static_cast<std::uint64_t>(sizeHigh) << 32) | sizeLow);
+}
+
 bool HoldsWildcard(const path& entry) {
   return entry.native().find_first_of(L"*?") != std::wstring::npos;
 }
@@ -284,23 +290,20 @@ bool CreateFolders(const path& folder) {
 }
 
 std::int64_t FileSizeOf(const path& file) {
-  // The path serves as a search pattern: the first entry of any kind counts, a link as itself.
-  WIN32_FIND_DATAW entry{};
-  const HANDLE search = FindFirstFileW(file.c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) return -1;
-  FindClose(search);
-  if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return 0;
-  std::int64_t size = static_cast<std::int64_t>(
-      (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow);
-  // The directory entry lags behind a file that another process is still writing (the log):
-  // for a plain file take the size the file system holds now.
-  if ((entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 && !HoldsWildcard(file)) {
-    const OwnedHandle open(CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                                       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    LARGE_INTEGER now{};
-    if (open.valid() && GetFileSizeEx(open.get(), &now)) size = now.QuadPart;
+  if (HoldsWildcard(file)) {
+    // The path serves as a search pattern: the first entry of any kind counts.
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = FindFirstFileW(file.c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return -1;
+    FindClose(search);
+    return SizeOfEntry(entry.dwFileAttributes, entry.nFileSizeHigh, entry.nFileSizeLow);
   }
-  return size;
+  // One call, where a search costs several: the log's growth is asked for every millisecond.
+  // It also gives the size the file has now, where the directory entry that a search reads lags
+  // behind a file that another process is still writing. A link counts as itself, as in a search.
+  WIN32_FILE_ATTRIBUTE_DATA entry{};
+  if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &entry)) return -1;
+  return SizeOfEntry(entry.dwFileAttributes, entry.nFileSizeHigh, entry.nFileSizeLow);
 }
 
 void DeleteFileForced(const path& file) {
