@@ -7,7 +7,6 @@
 set -eu
 build=$(cd "${1:-build-win}" && pwd)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-wineboot=$(command -v wineboot || echo /usr/lib/wine/wineboot)
 wine=$(command -v wine || echo /usr/lib/wine/wine64)
 work=$(mktemp -d)
 WINEPREFIX=$work/wine
@@ -23,7 +22,7 @@ trap stop_wine EXIT
 trap 'exit 130' INT TERM
 mkdir "$WINEPREFIX"
 "$wineserver" -p
-"$wineboot" -i >/dev/null 2>&1 </dev/null
+"$wine" wineboot -i >/dev/null 2>&1 </dev/null
 
 # Wine shows the root of the Linux file system as drive Z:.
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }

@@ -14,6 +14,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# GCC 12 reports a false overlap in std::string's operator+ when optimising (GCC bug 105329,
+# fixed in GCC 13): silence that one warning for this compiler.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
+
 # winpthread too: the POSIX flavour's threads would otherwise need libwinpthread-1.dll.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 

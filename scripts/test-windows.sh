@@ -7,8 +7,8 @@ set -eu
 source=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$source/build-win}
 jobs=${JOBS:-2}
+wine=$(command -v wine || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-wineboot=$(command -v wineboot || echo /usr/lib/wine/wineboot)
 
 cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$source/cmake/toolchain-mingw64.cmake"
@@ -30,6 +30,6 @@ trap 'exit 130' INT TERM
 # One Wine server for the whole suite instead of one per test program, and the prefix made and
 # Wine's services started before the first test, outside ctest's output pipes.
 "$wineserver" -p
-"$wineboot" -i >/dev/null 2>&1 </dev/null
+"$wine" wineboot -i >/dev/null 2>&1 </dev/null
 
 ctest --test-dir "$build" -j "$jobs" --output-on-failure
