@@ -102,20 +102,43 @@ bool HoldsWildcard(const path& entry) {
   return entry.native().find_first_of(L"*?") != std::wstring::npos;
 }
 
-// A security descriptor that lets the file's owner alone in, and handles a child may inherit.
-class OwnerOnlyInheritable {
+// The security descriptor, in the system's text form, that lets the current user alone in; empty
+// when the user cannot be told.
+std::wstring CurrentUserOnly() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  const OwnedHandle owned(token);
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<unsigned char> user(size);
+  LPWSTR sid = nullptr;
+  if (size == 0 || !GetTokenInformation(token, TokenUser, user.data(), size, &size) ||
+      !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sid)) {
+    return {};
+  }
+  // Protected from inheriting the folder's entries; full access for that user, none for others.
+  std::wstring descriptor = L"D:P(A;;FA;;;" + std::wstring(sid) + L")";
+  LocalFree(sid);
+  return descriptor;
+}
+
+// Security attributes for a file that the current user alone may open, with a handle that a child
+// may inherit.
+class CurrentUserOnlyInheritable {
  public:
-  OwnerOnlyInheritable() {
-    // "OW", the owner-rights identity: whoever owns the object, and nobody else.
-    ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FA;;;OW)", SDDL_REVISION_1,
-                                                         &descriptor_, nullptr);
+  CurrentUserOnlyInheritable() {
+    const std::wstring text = CurrentUserOnly();
+    if (!text.empty()) {
+      ConvertStringSecurityDescriptorToSecurityDescriptorW(text.c_str(), SDDL_REVISION_1,
+                                                           &descriptor_, nullptr);
+    }
     attributes_.nLength = sizeof attributes_;
     attributes_.lpSecurityDescriptor = descriptor_;
     attributes_.bInheritHandle = TRUE;
   }
-  ~OwnerOnlyInheritable() { LocalFree(descriptor_); }
-  OwnerOnlyInheritable(const OwnerOnlyInheritable&) = delete;
-  OwnerOnlyInheritable& operator=(const OwnerOnlyInheritable&) = delete;
+  ~CurrentUserOnlyInheritable() { LocalFree(descriptor_); }
+  CurrentUserOnlyInheritable(const CurrentUserOnlyInheritable&) = delete;
+  CurrentUserOnlyInheritable& operator=(const CurrentUserOnlyInheritable&) = delete;
   SECURITY_ATTRIBUTES* get() { return &attributes_; }
 
  private:
@@ -355,9 +378,9 @@ std::string EncoderTextToUtf8(std::string bytes) {
 }
 
 std::optional<ChildProcess> StartProcess(const ProcessLaunch& launch) {
-  // Created anew (never an existing file or a link planted at the path), readable by its owner
+  // Created anew (never an existing file or a link planted at the path), open to the current user
   // only, and shared so that the log can be read and deleted while the encoder writes it.
-  OwnerOnlyInheritable security;
+  CurrentUserOnlyInheritable security;
   const OwnedHandle log(CreateFileW(launch.outputFile.c_str(), GENERIC_WRITE, kShareAll,
                                     security.get(), CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
