@@ -19,17 +19,27 @@ WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/tesselbrook-wine.XXXXXX")
 WINEDEBUG=-all
 WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+# Wine links the user's folders (Videos among them) to the home folder: one of the prefix's own,
+# so that nothing run here writes among the user's files.
+HOME=$WINEPREFIX/home
+XDG_CONFIG_HOME=$HOME/.config
+export HOME XDG_CONFIG_HOME
 stop_wine() {
   "$wineserver" -k 2>/dev/null || true
   "$wineserver" -w 2>/dev/null || true
-  rm -rf "$WINEPREFIX"
+  # The server may still be saving the registry as it goes.
+  rm -rf "$WINEPREFIX" 2>/dev/null || { sleep 2 && rm -rf "$WINEPREFIX"; } || true
 }
 trap stop_wine EXIT
 trap 'exit 130' INT TERM
 
-# One Wine server for the whole suite instead of one per test program, and the prefix made and
-# Wine's services started before the first test, outside ctest's output pipes.
-"$wineserver" -p
+# The prefix made and settled (its first server gone), then one Wine server for the whole suite
+# instead of one per test program, with Wine's services started before the first test and
+# outside ctest's output pipes.
+mkdir -p "$HOME"
 "$wine" wineboot -i >/dev/null 2>&1 </dev/null
+"$wineserver" -w
+"$wineserver" -p
+"$wine" cmd /c exit >/dev/null 2>&1 </dev/null
 
 ctest --test-dir "$build" -j "$jobs" --output-on-failure
