@@ -207,6 +207,53 @@ BOOL WINAPI NoteConsoleEvent(DWORD event) {
   }
 }
 
+// A lock on a whole file, given back when destroyed. Windows locks belong to the open handle, so
+// two opens in one process exclude each other too.
+class FileLock : public ExclusiveLock {
+ public:
+  explicit FileLock(HANDLE file) : file_(file) {}
+  ~FileLock() override {
+    OVERLAPPED whole{};
+    UnlockFileEx(file_, 0, MAXDWORD, MAXDWORD, &whole);
+    CloseHandle(file_);
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  HANDLE file_;
+};
+
+// Whether our own token grants these rights on the file or folder, by its security descriptor.
+bool TokenGrants(const path& entry, DWORD rights) {
+  DWORD size = 0;
+  const SECURITY_INFORMATION wanted =
+      OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  GetFileSecurityW(entry.c_str(), wanted, nullptr, 0, &size);
+  std::vector<unsigned char> descriptor(size);
+  if (size == 0 || !GetFileSecurityW(entry.c_str(), wanted, descriptor.data(), size, &size)) {
+    return false;
+  }
+  HANDLE process = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &process)) {
+    return false;
+  }
+  const OwnedHandle processToken(process);
+  HANDLE impersonation = nullptr;
+  if (!DuplicateToken(process, SecurityImpersonation, &impersonation)) return false;
+  const OwnedHandle token(impersonation);
+  GENERIC_MAPPING mapping{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                          FILE_ALL_ACCESS};
+  MapGenericMask(&rights, &mapping);
+  PRIVILEGE_SET privileges{};
+  DWORD privilegesSize = sizeof privileges;
+  DWORD granted = 0;
+  BOOL allowed = FALSE;
+  return AccessCheck(descriptor.data(), impersonation, rights, &mapping, &privileges,
+                     &privilegesSize, &granted, &allowed) &&
+         allowed;
+}
+
 // One open key of the current user's registry, closed when destroyed.
 class CurrentUserKey : public settings::RegistryKey {
  public:
@@ -539,6 +586,51 @@ std::unique_ptr<settings::RegistryKey> OpenCurrentUserKey(const std::string& key
     return nullptr;
   }
   return std::make_unique<CurrentUserKey>(key);
+}
+
+std::unique_ptr<ExclusiveLock> LockExclusively(const path& lockFile) {
+  CurrentUserOnlyInheritable security;
+  security.get()->bInheritHandle = FALSE;
+  const HANDLE file =
+      CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, security.get(),
+                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  OVERLAPPED whole{};
+  if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  return std::make_unique<FileLock>(file);
+}
+
+bool WriteNewFile(const path& file, const std::string& bytes) {
+  CurrentUserOnlyInheritable security;
+  security.get()->bInheritHandle = FALSE;
+  const HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, security.get(), CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  bool written = true;
+  for (std::size_t done = 0; written && done < bytes.size();) {
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    DWORD count = 0;
+    written = WriteFile(handle, bytes.data() + done, wanted, &count, nullptr) && count > 0;
+    done += count;
+  }
+  if (written && !FlushFileBuffers(handle)) written = false;
+  if (!CloseHandle(handle)) written = false;
+  if (!written) DeleteFileW(file.c_str());
+  return written;
+}
+
+bool MayWrite(const path& fileOrFolder) {
+  const DWORD attributes = GetFileAttributesW(fileOrFolder.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    return TokenGrants(fileOrFolder, FILE_ADD_FILE | FILE_DELETE_CHILD | FILE_TRAVERSE);
+  }
+  // A read-only file refuses every write, whatever its security says.
+  return (attributes & FILE_ATTRIBUTE_READONLY) == 0 &&
+         TokenGrants(fileOrFolder, FILE_GENERIC_WRITE);
 }
 
 }  // namespace tb::platform
