@@ -86,6 +86,7 @@ std::optional<std::string> Parse(const std::vector<std::string>& words, Options&
 }  // namespace
 
 int main(int argc, char** argv) {
+  tb::platform::PrepareConsole();
   Options options;
   if (const auto error = Parse(tb::platform::ProgramArguments(argc, argv), options)) {
     return UsageError(*error);

@@ -109,6 +109,10 @@ void PlaySoundFile(const path& waveFile);
 
 // --- Console ------------------------------------------------------------------------------------
 
+// Lets the console show the UTF-8 text and the control sequences that the program writes, where
+// it must be told (Windows); elsewhere nothing to do.
+void PrepareConsole();
+// True when standard error is a terminal that understands those control sequences.
 bool StandardErrorIsTerminal();
 
 // From now on the console's interrupt (Ctrl+C) asks for Stop and a termination request for Close.

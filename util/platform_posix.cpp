@@ -295,6 +295,8 @@ void PlaySoundFile(const path&) {
   // No portable call: the desktop window plays the sound through the desktop's sound service.
 }
 
+void PrepareConsole() {}
+
 bool StandardErrorIsTerminal() {
   return ::isatty(2) == 1;
 }

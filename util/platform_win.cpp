@@ -550,9 +550,21 @@ void PlaySoundFile(const path& waveFile) {
   PlaySoundW(waveFile.c_str(), nullptr, SND_FILENAME | SND_SYNC | SND_NODEFAULT);
 }
 
-bool StandardErrorIsTerminal() {
+void PrepareConsole() {
   DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  const bool errorIsConsole = GetConsoleMode(error, &mode) != 0;
+  if (errorIsConsole) SetConsoleMode(error, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  if (errorIsConsole || GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) {
+    SetConsoleOutputCP(CP_UTF8);
+  }
+}
+
+bool StandardErrorIsTerminal() {
+  // A console that takes control sequences (Windows 10 and later, once asked to).
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0 &&
+         (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
 }
 
 void CatchInterrupts() {
