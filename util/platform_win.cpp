@@ -309,14 +309,22 @@ void SleepMilliseconds(std::uint32_t milliseconds) {
 
 path ProgramFile() {
   std::wstring buffer(MAX_PATH, L'\0');
+  DWORD length = 0;
   for (;;) {
-    const DWORD length =
-        GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0) return {};
-    if (length < buffer.size()) return buffer.substr(0, length);
+    if (length < buffer.size()) break;
     if (buffer.size() >= kLongestPath) return {};
     buffer.resize(buffer.size() * 2);
   }
+  buffer.resize(length);
+  // Started through a short (8.3) name, the path holds it; the system reports the encoder's
+  // process by its long name, which stopping by path compares with.
+  std::wstring longName(kLongestPath, L'\0');
+  const DWORD longLength =
+      GetLongPathNameW(buffer.c_str(), longName.data(), static_cast<DWORD>(longName.size()));
+  if (longLength > 0 && longLength < longName.size()) return longName.substr(0, longLength);
+  return buffer;
 }
 
 std::string EncoderFileName() {
