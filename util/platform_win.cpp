@@ -447,7 +447,7 @@ std::optional<ChildProcess> StartProcess(const ProcessLaunch& launch) {
 
   InheritedHandleList inherited(log.get(), input.get());
   STARTUPINFOEXW startup{};
-  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.cb = inherited.get() ? sizeof startup : sizeof startup.StartupInfo;
   startup.StartupInfo.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
   startup.StartupInfo.wShowWindow = SW_HIDE;
   startup.StartupInfo.hStdInput = input.get();
