@@ -9,6 +9,13 @@ err=$(mktemp) || exit 1
 trap 'rm -f "$out" "$err"' EXIT
 "$wine" "$@" >"$out" 2>"$err" </dev/null
 code=$?
+# Under heavy load Wine has been seen, rarely, to fail a program before it ran at all (no output,
+# a failure code): that is Wine's start, not the test's result, so it gets one more try.
+if [ "$code" -ne 0 ] && [ ! -s "$out" ] && [ ! -s "$err" ]; then
+  echo "run-under-wine: the program ended with $code before writing anything; starting it again" >&2
+  "$wine" "$@" >"$out" 2>"$err" </dev/null
+  code=$?
+fi
 cat "$out"
 cat "$err" >&2
 exit $code
