@@ -8,6 +8,8 @@ set -eu
 build=$(cd "${1:-build-win}" && pwd)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 wine=$(command -v wine || echo /usr/lib/wine/wine64)
+# Wine without address-space randomisation (see scripts/run-under-wine.sh).
+command -v setarch >/dev/null && wine="setarch $(uname -m) -R $wine"
 work=$(mktemp -d)
 WINEPREFIX=$work/wine
 WINEDEBUG=-all
@@ -28,10 +30,10 @@ trap stop_wine EXIT
 trap 'exit 130' INT TERM
 mkdir "$WINEPREFIX"
 mkdir -p "$HOME"
-"$wine" wineboot -i >/dev/null 2>&1 </dev/null
+$wine wineboot -i >/dev/null 2>&1 </dev/null
 "$wineserver" -w
 "$wineserver" -p
-"$wine" cmd /c exit >/dev/null 2>&1 </dev/null
+$wine cmd /c exit >/dev/null 2>&1 </dev/null
 
 # Wine shows the root of the Linux file system as drive Z:.
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
@@ -52,9 +54,9 @@ out=$(windows_path "$work/out")
 
 hyperfine --warmup 1 --runs "${RUNS:-5}" --export-json "$work/result.json" \
   -n tesselbrook-cli.exe \
-  "'$wine' '$(windows_path "$work/program/tesselbrook-cli.exe")' --preset 4 --output '$out' $clips" \
+  "$wine '$(windows_path "$work/program/tesselbrook-cli.exe")' --preset 4 --output '$out' $clips" \
   -n "encoder loop" \
-  "'$wine' '$(windows_path "$work/encoder_loop.exe")' '$encoder' 4 '$out' \
+  "$wine '$(windows_path "$work/encoder_loop.exe")' '$encoder' 4 '$out' \
 '$(windows_path "$work/loop.log")' $clips"
 
 # The ratio of the two means, and what the program adds per file.

@@ -8,6 +8,8 @@ source=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$source/build-win}
 jobs=${JOBS:-2}
 wine=$(command -v wine || echo /usr/lib/wine/wine64)
+# Wine without address-space randomisation (see scripts/run-under-wine.sh).
+command -v setarch >/dev/null && wine="setarch $(uname -m) -R $wine"
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
 cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -37,9 +39,9 @@ trap 'exit 130' INT TERM
 # instead of one per test program, with Wine's services started before the first test and
 # outside ctest's output pipes.
 mkdir -p "$HOME"
-"$wine" wineboot -i >/dev/null 2>&1 </dev/null
+$wine wineboot -i >/dev/null 2>&1 </dev/null
 "$wineserver" -w
 "$wineserver" -p
-"$wine" cmd /c exit >/dev/null 2>&1 </dev/null
+$wine cmd /c exit >/dev/null 2>&1 </dev/null
 
 ctest --test-dir "$build" -j "$jobs" --output-on-failure
