@@ -347,8 +347,10 @@ void ConversionRun::DelayWithMessages(std::uint32_t milliseconds,
   do {
     now = system_.TickCount();
     window_.ProcessMessages();
-    if (endsEarly && endsEarly()) return;
+    // Sleep before looking: an encoder that writes without pause would otherwise keep the run
+    // reading in a busy loop.
     system_.SleepMilliseconds(1);
+    if (endsEarly && endsEarly()) return;
   } while (static_cast<std::uint32_t>(now - start) < milliseconds);
 }
 
