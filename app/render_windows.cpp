@@ -20,16 +20,6 @@
 
 namespace {
 
-// Settings held in memory: the user's own are never read or written.
-class NoStore : public tb::ui::SettingsStore {
- public:
-  bool ValueExists(const std::string&) override { return false; }
-  std::string ReadString(const std::string&) override { return {}; }
-  void WriteString(const std::string&, const std::string&) override {}
-  bool ReadBool(const std::string&) override { return false; }
-  void WriteBool(const std::string&, bool) override {}
-};
-
 // Sizes for the sample files, which need not exist.
 class SampleSizes : public tb::System {
  public:
@@ -68,7 +58,7 @@ int main(int argc, char** argv) {
   QDir().mkpath(output.path());
 
   tb::ui::Desktop desktop;
-  NoStore store;
+  tb::ui::NoSettingsStore store;
   SampleSizes system;
   NoEndOfBatch endOfBatch;
   tb::ui::TForm1 form({desktop, store, system, endOfBatch});

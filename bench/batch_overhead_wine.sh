@@ -6,34 +6,9 @@
 #   bench/batch_overhead_wine.sh [BUILD-FOLDER]       (default: build-win, see scripts/test-windows.sh)
 set -eu
 build=$(cd "${1:-build-win}" && pwd)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-wine=$(command -v wine || echo /usr/lib/wine/wine64)
-# Wine without address-space randomisation (see scripts/run-under-wine.sh).
-command -v setarch >/dev/null && wine="setarch $(uname -m) -R $wine"
 work=$(mktemp -d)
-WINEPREFIX=$work/wine
-WINEDEBUG=-all
-WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
-# Wine links the user's folders (Videos among them) to the home folder: one of the prefix's own,
-# so that nothing run here writes among the user's files.
-HOME=$WINEPREFIX/home
-XDG_CONFIG_HOME=$HOME/.config
-export HOME XDG_CONFIG_HOME
-stop_wine() {
-  "$wineserver" -k 2>/dev/null || true
-  "$wineserver" -w 2>/dev/null || true
-  # The server may still be saving the registry as it goes.
-  rm -rf "$work" 2>/dev/null || { sleep 2 && rm -rf "$work"; } || true
-}
-trap stop_wine EXIT
-trap 'exit 130' INT TERM
-mkdir "$WINEPREFIX"
-mkdir -p "$HOME"
-$wine wineboot -i >/dev/null 2>&1 </dev/null
-"$wineserver" -w
-"$wineserver" -p
-$wine cmd /c exit >/dev/null 2>&1 </dev/null
+session=$work
+. "$(dirname "$0")/../scripts/wine-session.sh"
 
 # Wine shows the root of the Linux file system as drive Z:.
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }

@@ -45,15 +45,6 @@ class BenchDesktop : public tb::ui::Desktop {
   }
 };
 
-class NoStore : public tb::ui::SettingsStore {
- public:
-  bool ValueExists(const std::string&) override { return false; }
-  std::string ReadString(const std::string&) override { return {}; }
-  void WriteString(const std::string&, const std::string&) override {}
-  bool ReadBool(const std::string&) override { return false; }
-  void WriteBool(const std::string&, bool) override {}
-};
-
 // An input event whose delivery is timed from the moment it was posted.
 class TimedInput : public QEvent {
  public:
@@ -174,7 +165,7 @@ int main(int argc, char** argv) {
   tb::ui::InitialiseApplication();
 
   BenchDesktop desktop;
-  NoStore store;
+  tb::ui::NoSettingsStore store;
   tb::System system;
   tb::test::RecordingEndOfBatch endOfBatch;
   tb::test::StandInEncoder encoder;

@@ -21,4 +21,15 @@ class SettingsStore {
   virtual void WriteBool(const std::string& name, bool value);
 };
 
+// Settings held nowhere: for the tools that draw or measure the window without reading or
+// writing the user's own settings.
+class NoSettingsStore : public SettingsStore {
+ public:
+  bool ValueExists(const std::string&) override { return false; }
+  std::string ReadString(const std::string&) override { return {}; }
+  void WriteString(const std::string&, const std::string&) override {}
+  bool ReadBool(const std::string&) override { return false; }
+  void WriteBool(const std::string&, bool) override {}
+};
+
 }  // namespace tb::ui
