@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   }
   const std::string encoder = argv[1];
   const int preset = std::stoi(argv[2]);
-  const std::string folder = tb::WithTrailingDelimiter(argv[3]);
+  const std::string folder = tb::WithTrailingDelimiter(std::string(argv[3]));
   const std::string log = argv[4];
   for (int at = 5; at < argc; ++at) {
     const std::string source = argv[at];

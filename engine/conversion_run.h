@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/end_of_batch_actions.h"
 #include "engine/run_window.h"
 #include "util/system.h"
 

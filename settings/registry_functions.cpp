@@ -25,7 +25,7 @@ RegistryError ErrorFor(std::string_view text, const std::string& name) {
 // The key is created when missing, also for the routines that only read. The only root is the
 // current user's, so the root argument chooses nothing.
 std::unique_ptr<RegistryKey> OpenKey(RegistryRoot, const std::string& keyPath) {
-  return platform::OpenCurrentUserKey(keyPath);
+  return OpenCurrentUserKey(keyPath);
 }
 
 void Write(RegistryRoot root, const std::string& keyPath, const std::string& name,

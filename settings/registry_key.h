@@ -1,12 +1,13 @@
 #pragma once
 // An open key of the per-user settings store, as the registry holds it: each value has a type and
 // raw data. The Windows back end is the registry itself; elsewhere a store file in the registry's
-// export text format plays its part (platform::OpenCurrentUserKey chooses).
+// export text format plays its part (OpenCurrentUserKey chooses).
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
-#include <vector>
+
+#include "util/platform.h"
 
 namespace tb::settings {
 
@@ -19,23 +20,16 @@ enum RegistryType : std::uint32_t {
   kRegDword = 4,
 };
 
-struct RegistryValue {
-  std::uint32_t type = kRegNone;
-  // As the registry holds it: REG_SZ is UTF-16 little-endian with its terminating zero, REG_DWORD
-  // four bytes little-endian.
-  std::vector<std::uint8_t> data;
-
-  friend bool operator==(const RegistryValue&, const RegistryValue&) = default;
-};
-
+// As the registry holds it: REG_SZ is UTF-16 little-endian with its terminating zero, REG_DWORD
+// four bytes little-endian.
+using RegistryValue = platform::RegistryValue;
 // Closed when destroyed.
-class RegistryKey {
- public:
-  virtual ~RegistryKey() = default;
-  // Empty when no value of that name exists.
-  virtual std::optional<RegistryValue> Query(const std::string& name) = 0;
-  // Creates or replaces the value; false when the write fails.
-  virtual bool Set(const std::string& name, const RegistryValue& value) = 0;
-};
+using RegistryKey = platform::RegistryKey;
+
+// Opens the current user's settings key at the given path (backslash-separated, as in the
+// registry), creating it when missing, with full access: the registry's key where the system has
+// one, else the key in the store file of the user's configuration folder. Null when it can be
+// neither opened nor created.
+std::unique_ptr<RegistryKey> OpenCurrentUserKey(const std::string& keyPath);
 
 }  // namespace tb::settings

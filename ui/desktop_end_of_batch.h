@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "ui/power_off_countdown.h"
-#include "util/system.h"
+#include "engine/end_of_batch_actions.h"
 
 namespace tb::ui {
 

@@ -23,4 +23,14 @@ std::string WithTrailingDelimiter(const std::string& folder) {
   return folder + delimiter;
 }
 
+std::filesystem::path WithTrailingDelimiter(std::filesystem::path folder) {
+  const auto& text = folder.native();
+  if (text.empty() || text.back() == '/' ||
+      text.back() == std::filesystem::path::preferred_separator) {
+    return folder;
+  }
+  folder += std::filesystem::path::preferred_separator;
+  return folder;
+}
+
 }  // namespace tb

@@ -14,7 +14,9 @@ std::filesystem::path Utf8ToPath(const std::string& text);
 // "a.b.avi" gives "a.b", "clip" gives "clip" and ".avi" gives "".
 std::string ExtractFileBaseName(const std::filesystem::path& path);
 
-// The folder text with a path delimiter at its end.
+// The folder with a path delimiter at its end (either delimiter counts on Windows); an empty
+// folder stays empty as a path, and becomes a lone delimiter as a text.
 std::string WithTrailingDelimiter(const std::string& folder);
+std::filesystem::path WithTrailingDelimiter(std::filesystem::path folder);
 
 }  // namespace tb

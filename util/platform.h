@@ -10,10 +10,6 @@
 #include <string>
 #include <vector>
 
-namespace tb::settings {
-class RegistryKey;
-}
-
 namespace tb::platform {
 
 using std::filesystem::path;
@@ -107,6 +103,16 @@ bool ShutdownComputer(unsigned flags);
 // Plays a wave file and returns when it has ended; nothing happens without a sound device.
 void PlaySoundFile(const path& waveFile);
 
+// --- The user's language -----------------------------------------------------------------------
+
+// The decimal separator of the user's regional settings, as UTF-8.
+std::string UserDecimalSeparator();
+// Whether two path texts name the same entry as the system compares names: letter case ignored
+// on Windows (as its file systems do), exact elsewhere. Whole texts only.
+bool SamePathText(const std::string& left, const std::string& right);
+// A key for a path text that is equal for exactly the texts SamePathText takes for the same.
+std::string PathTextKey(const std::string& text);
+
 // --- Console ------------------------------------------------------------------------------------
 
 // Lets the console show the UTF-8 text and the control sequences that the program writes, where
@@ -120,15 +126,38 @@ void CatchInterrupts();
 // The interrupt that came since the last call, if any; Close outranks Stop.
 Interrupt TakeInterrupt();
 
-// --- Settings -----------------------------------------------------------------------------------
+// --- Settings ---------------------------------------------------------------------------------
 
-// Opens the current user's settings key at the given path (backslash-separated, as in the
-// registry), creating it when missing, with full access; null when it can be neither opened nor
-// created.
-std::unique_ptr<settings::RegistryKey> OpenCurrentUserKey(const std::string& keyPath);
+// One registry value as the registry holds it: the type's number and the raw data.
+struct RegistryValue {
+  std::uint32_t type = 0;
+  std::vector<std::uint8_t> data;
 
-// The settings store file (settings/registry_file.h) that stands in for the registry where there
-// is none. On Windows nothing calls these unless the store file's own tests run there.
+  friend bool operator==(const RegistryValue&, const RegistryValue&) = default;
+};
+
+// An open registry key, closed when destroyed.
+class RegistryKey {
+ public:
+  virtual ~RegistryKey() = default;
+  // Empty when no value of that name exists.
+  virtual std::optional<RegistryValue> Query(const std::string& name) = 0;
+  // Creates or replaces the value; false when the write fails.
+  virtual bool Set(const std::string& name, const RegistryValue& value) = 0;
+};
+
+// Whether the system keeps per-user settings in a registry (Windows).
+bool HasRegistry();
+// Opens the current user's registry key at the given path (backslash-separated), creating it when
+// missing, with full access; null when it can be neither opened nor created, or where the system
+// has no registry.
+std::unique_ptr<RegistryKey> OpenCurrentUserRegistryKey(const std::string& keyPath);
+// The folder for the user's configuration files ($XDG_CONFIG_HOME, else ~/.config; on Windows
+// the roaming application data); empty when the system names none.
+path UserConfigFolder();
+
+// For the settings store file (settings/registry_file.h) that stands in for the registry where
+// there is none. On Windows nothing calls these unless the store file's own tests run there.
 
 // Held until destroyed: no other holder of a lock on the same file, in this or another process,
 // gets past LockExclusively meanwhile.

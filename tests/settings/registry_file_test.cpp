@@ -94,7 +94,7 @@ TEST_F(StoreFileTest, KeepsTypesAndWhatTheUserWroteByHand) {
                    "\"CheckBox1\"=dword:00000001\n\"edOutputDir\"=\"C:\\\\Videos\\\\\"\n"
                    "\"CheckBox2\"=dword:00000000");
   EXPECT_EQ(ReadFile(store_), expected);
-  EXPECT_EQ(platform::OpenCurrentUserKey(RegistryKeyPath)->Query("Expandable"),
+  EXPECT_EQ(settings::OpenCurrentUserKey(RegistryKeyPath)->Query("Expandable"),
             (RegistryValue{kRegExpandSz, RegSzValue("%A%").data}));
 }
 
@@ -147,7 +147,7 @@ TEST_F(StoreFileTest, AStoreThatMayNotBeChangedGivesDefaultsAndStoresNothingSile
     fs::permissions(store_, c.file);
     fs::permissions(store_.parent_path(), c.folder);
 
-    EXPECT_FALSE(platform::OpenCurrentUserKey(RegistryKeyPath));
+    EXPECT_FALSE(settings::OpenCurrentUserKey(RegistryKeyPath));
     EXPECT_NO_THROW(RegWriteBool(kRoot, RegistryKeyPath, "CheckBox1", false));
     EXPECT_NO_THROW(RegWriteString(kRoot, RegistryKeyPath, "edOutputDir", "C:\\Videos\\"));
     EXPECT_FALSE(RegValueExists(kRoot, RegistryKeyPath, "CheckBox1"));

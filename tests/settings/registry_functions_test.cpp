@@ -38,13 +38,13 @@ std::string NewTestKeyPath() {
 class SettingsTest : public ::testing::Test {
  protected:
   void Store(const std::string& name, const RegistryValue& value) {
-    const std::unique_ptr<RegistryKey> key = platform::OpenCurrentUserKey(keyPath_);
+    const std::unique_ptr<RegistryKey> key = settings::OpenCurrentUserKey(keyPath_);
     ASSERT_TRUE(key);
     ASSERT_TRUE(key->Set(name, value));
   }
 
   std::optional<RegistryValue> Stored(const std::string& name) {
-    const std::unique_ptr<RegistryKey> key = platform::OpenCurrentUserKey(keyPath_);
+    const std::unique_ptr<RegistryKey> key = settings::OpenCurrentUserKey(keyPath_);
     return key ? key->Query(name) : std::nullopt;
   }
 
@@ -157,7 +157,7 @@ TEST_F(SettingsTest, AWriteReplacesAValueOfAnotherType) {
 TEST_F(SettingsTest, AKeyThatCannotBeOpenedGivesDefaultsAndStoresNothingSilently) {
   // No registry key name may be this long.
   const std::string unopenable = keyPath_ + std::string(300, 'k') + "\\";
-  EXPECT_FALSE(platform::OpenCurrentUserKey(unopenable));
+  EXPECT_FALSE(settings::OpenCurrentUserKey(unopenable));
   EXPECT_NO_THROW(RegWriteBool(kRoot, unopenable, "CheckBox1", true));
   EXPECT_NO_THROW(RegWriteString(kRoot, unopenable, "edOutputDir", "C:\\Videos\\"));
   EXPECT_FALSE(RegValueExists(kRoot, unopenable, "CheckBox1"));

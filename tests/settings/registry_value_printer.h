@@ -1,12 +1,13 @@
 #pragma once
-// Shows a registry value in a failed expectation as its type and its data in hex.
+// Shows a registry value in a failed expectation as its type and its data in hex. Beside the
+// type itself, where a failed expectation looks for it.
 
 #include <cstdio>
 #include <ostream>
 
 #include "settings/registry_key.h"
 
-namespace tb::settings {
+namespace tb::platform {
 
 inline void PrintTo(const RegistryValue& value, std::ostream* out) {
   *out << "{type " << value.type << ", data";
@@ -18,4 +19,4 @@ inline void PrintTo(const RegistryValue& value, std::ostream* out) {
   *out << "}";
 }
 
-}  // namespace tb::settings
+}  // namespace tb::platform

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/run_window.h"
+#include "engine/end_of_batch_actions.h"
 #include "util/system.h"
 
 namespace tb::test {

@@ -1,0 +1,127 @@
+// The platform layer on POSIX systems: files.
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "util/platform.h"
+
+namespace tb::platform {
+namespace {
+
+std::system_error SystemError(int code, const std::string& what) {
+  return std::system_error(code, std::generic_category(), what);
+}
+
+class FlockLock final : public ExclusiveLock {
+ public:
+  explicit FlockLock(int fd) : fd_(fd) {}
+  // Closing the descriptor gives the lock back.
+  ~FlockLock() override { ::close(fd_); }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+bool FileExists(const path& file) {
+  struct stat info {};
+  return ::stat(file.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool DirectoryExists(const path& folder) {
+  struct stat info {};
+  return !folder.empty() && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::int64_t FileSizeOf(const path& file) {
+  struct stat info {};
+  // A dangling link still is an entry: it reports its own size.
+  if (::stat(file.c_str(), &info) != 0 && ::lstat(file.c_str(), &info) != 0) return -1;
+  return S_ISDIR(info.st_mode) ? 0 : static_cast<std::int64_t>(info.st_size);
+}
+
+void DeleteFileForced(const path& file) {
+  // Unlinking needs no attribute change here, and removes a link itself, never its target.
+  ::unlink(file.c_str());
+}
+
+std::string ReadFileBytes(const path& file, std::uint64_t offset) {
+  // O_NONBLOCK keeps a FIFO planted at the path from blocking the read.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) return {};
+    throw SystemError(errno, "Cannot open file \"" + file.string() + "\"");
+  }
+  std::string bytes;
+  struct stat info {};
+  int error = 0;
+  if (::fstat(fd, &info) != 0) {
+    error = errno;
+  } else if (!S_ISREG(info.st_mode)) {
+    error = EINVAL;
+  } else if (static_cast<std::uint64_t>(info.st_size) > offset) {
+    // Take the size once: what is written after this moment is left for the next read.
+    bytes.resize(static_cast<std::size_t>(static_cast<std::uint64_t>(info.st_size) - offset));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t got =
+          ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+  }
+  ::close(fd);
+  if (error != 0) throw SystemError(error, "Cannot open file \"" + file.string() + "\"");
+  return bytes;
+}
+
+std::string EncoderTextToUtf8(std::string bytes) {
+  return bytes;
+}
+
+std::unique_ptr<ExclusiveLock> LockExclusively(const path& lockFile) {
+  // flock, not fcntl: its locks belong to the open file, so two opens in one process exclude
+  // each other too.
+  const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      ::close(fd);
+      return nullptr;
+    }
+  }
+  return std::make_unique<FlockLock>(fd);
+}
+
+bool WriteNewFile(const path& file, const std::string& bytes) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool written = true;
+  for (std::size_t done = 0; written && done < bytes.size();) {
+    const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) written = false;
+    if (count > 0) done += static_cast<std::size_t>(count);
+  }
+  if (written && ::fsync(fd) != 0) written = false;
+  if (::close(fd) != 0) written = false;
+  if (!written) ::unlink(file.c_str());
+  return written;
+}
+
+bool MayWrite(const path& fileOrFolder) {
+  struct stat info {};
+  if (::stat(fileOrFolder.c_str(), &info) != 0) return false;
+  const int wanted = S_ISDIR(info.st_mode) ? W_OK | X_OK : W_OK;
+  return ::faccessat(AT_FDCWD, fileOrFolder.c_str(), wanted, AT_EACCESS) == 0;
+}
+
+}  // namespace tb::platform
