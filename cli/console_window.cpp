@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/terminal_text.h"
 #include "util/platform.h"
 
 namespace tb::cli {
+namespace {
+
+// The status of a file the batch never reached.
+constexpr const char* kStatusNotConverted = "Not converted";
+
+}  // namespace
 
 ConsoleWindow::ConsoleWindow(std::vector<std::string> files, std::string outputFolder,
                              int presetIndex, bool showProgress)
@@ -26,9 +33,23 @@ void ConsoleWindow::SetRowStatus(int row, const std::string& status) {
     currentRow_ = row;
     return;
   }
+  PrintRow(rows_[row]);
+}
+
+void ConsoleWindow::PrintRow(Row& row) {
   ClearProgress();
-  std::printf("%s\t%s\n", rows_[row].caption.c_str(), status.c_str());
+  row.printed = true;
+  const std::string line = TerminalText(row.caption) + "\t" + TerminalText(row.status) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
+}
+
+void ConsoleWindow::PrintRowsNotReached() {
+  for (Row& row : rows_) {
+    if (row.printed) continue;
+    row.status = kStatusNotConverted;
+    PrintRow(row);
+  }
 }
 
 void ConsoleWindow::SetProgressMaximum(int maximum) {
@@ -75,6 +96,14 @@ void ConsoleWindow::ProcessMessages() {
   }
 }
 
+void ConsoleWindow::WaitForEvents(const std::vector<platform::WaitHandle>& handles,
+                                  std::uint32_t milliseconds) {
+  ProcessMessages();
+  std::vector<platform::WaitHandle> all = handles;
+  all.push_back(platform::InterruptWaitHandle());
+  platform::WaitForHandles(all, milliseconds);
+}
+
 void ConsoleWindow::ShowRefusal(const std::string&, const std::string& text) {
   refused_ = true;
   std::fprintf(stderr, "%s\n", text.c_str());
@@ -83,7 +112,7 @@ void ConsoleWindow::ShowRefusal(const std::string&, const std::string& text) {
 void ConsoleWindow::ShowError(const std::string&, const std::string& text) {
   failed_ = true;
   ClearProgress();
-  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fprintf(stderr, "%s\n", TerminalText(text).c_str());
 }
 
 }  // namespace tb::cli

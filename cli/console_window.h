@@ -1,7 +1,9 @@
 #pragma once
 // The command-line program's side of a batch: the files are the rows, each final status is a line
-// on standard output, and the console's interrupts are Stop and the close command.
+// on standard output, and the console's interrupts are Stop and the close command. Its waits
+// sleep until an interrupt comes or the run's handles are signalled.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ class ConsoleWindow : public RunWindow {
   platform::Interrupt Interrupted() const { return interrupted_; }
   bool Failed() const { return failed_; }
   bool AllConverted() const;
+  // Prints "Not converted" for every file the batch did not reach (or, when it was refused, for
+  // every file), so that each listed file has its line.
+  void PrintRowsNotReached();
 
   int RowCount() const override { return static_cast<int>(rows_.size()); }
   std::string RowCaption(int row) const override { return rows_[row].caption; }
@@ -36,6 +41,8 @@ class ConsoleWindow : public RunWindow {
   bool PlaySoundWhenDone() const override { return false; }
   bool ShutdownWhenDone() const override { return false; }
   void ProcessMessages() override;
+  void WaitForEvents(const std::vector<platform::WaitHandle>& handles,
+                     std::uint32_t milliseconds) override;
   bool Terminated() const override { return terminated_; }
   std::string ApplicationTitle() const override { return "Tesselbrook"; }
   void ShowRefusal(const std::string& caption, const std::string& text) override;
@@ -45,7 +52,9 @@ class ConsoleWindow : public RunWindow {
   struct Row {
     std::string caption;
     std::string status;
+    bool printed = false;
   };
+  void PrintRow(Row& row);
   void DrawProgress();
   void ClearProgress();
 

@@ -44,11 +44,12 @@ std::optional<int> PresetIndexFrom(const std::string& text) {
   return text[0] - '0';
 }
 
-// A source is named by its full path, as the window's list holds it.
+// A source is named by its full path, as the window's list holds it. The path is not rewritten:
+// "link/../v.mkv" names what the system finds there, through the link.
 std::string FullPath(const std::string& file) {
   std::error_code error;
   std::filesystem::path full = std::filesystem::absolute(tb::Utf8ToPath(file), error);
-  return error ? file : tb::PathToUtf8(full.lexically_normal());
+  return error ? file : tb::PathToUtf8(full);
 }
 
 // Fills the options or returns the one-line error.
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
   window.Attach(run);
   tb::platform::CatchInterrupts();
   run.btnConvertClick();
+  window.PrintRowsNotReached();
 
   if (window.Refused()) return kExitUsage;
   if (window.Interrupted() == tb::platform::Interrupt::Close) return kExitClosed;

@@ -1,14 +1,16 @@
 #include "engine/conversion_run.h"
 
+#include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "engine/encoder_log.h"
+#include "engine/encoder_log_scanner.h"
 #include "engine/log_follower.h"
 #include "engine/presets.h"
 #include "util/file_names.h"
-#include "util/kill_processes_by_path.h"
 #include "util/text_routines.h"
 
 namespace tb {
@@ -17,45 +19,75 @@ namespace {
 constexpr const char* kNoFilesToConvert = "There are no files to convert!";
 constexpr const char* kDestinationMissing = "The destination folder does not exist!";
 constexpr const char* kCannotFindFile = "Cannot find the file";
+constexpr const char* kNotAVideoFile = "Not a video file";
 constexpr const char* kCannotConvertFile = "Cannot convert this file";
 constexpr const char* kCannotStartEncoder = "Cannot start FFMPEG";
 constexpr const char* kDurationUnknown = "DURATION_UNKNOWN";
 constexpr const char* kDurationEmpty = "DURATION_EMPTY";
+constexpr const char* kEncoderEndedUnexpectedly = "The encoder ended unexpectedly";
+constexpr const char* kNoLogFolder =
+    "Cannot make a folder for the encoder's log in the temporary folder";
 
 // How long the start-up check waits for the log to appear, in seconds.
 constexpr double kLogAppearanceLimit = 30;
 constexpr std::uint32_t kLogLookInterval = 500;
 constexpr std::uint32_t kPollInterval = 1000;
+// The progress bar moves a few times a second at most: reading the log more often shows nothing
+// new and keeps the processor awake.
+constexpr std::uint32_t kProgressInterval = 200;
+// Where the system gives no notice of a change (a process without a descriptor, a log on
+// Windows), it is looked at again after this long: soon while the encoder starts, so that its
+// duration is seen as soon as it is written, and less often while it encodes.
+constexpr std::uint32_t kLookAgainWhileStarting = 50;
+constexpr std::uint32_t kLookAgainWhileEncoding = 250;
+constexpr std::uint32_t kLookAgainForTheEnd = 10;
 // How long a stopped encoder may take to be gone when nobody will look after it later.
 constexpr std::uint32_t kStoppedEncoderEndLimit = 5000;
 
 // The encoder runs in its own folder: a relative path would name another file there, and a name
-// such as "pipe:1" would be read as a protocol. An absolute path names the very file.
+// such as "pipe:1" would be read as a protocol. An absolute path names the very file. It is not
+// rewritten: "link/../v.mkv" stays as the system resolves it, through the link.
 std::filesystem::path Absolute(const std::filesystem::path& path) {
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(path, error);
   return error ? path : absolute;
 }
 
-std::string Key(const std::filesystem::path& path) {
-  return AsciiUpperCase(PathToUtf8(path.lexically_normal()));
-}
-
-// The encoder writes the duration line in several pieces; only a finished line counts.
-bool HoldsFinishedDurationLine(const std::string& log) {
-  const std::size_t at = log.find("Duration:");
-  return at != std::string::npos && log.find_first_of("\r\n", at) != std::string::npos;
+std::string FailureText(const platform::ChildProcess& encoder) {
+  if (encoder.endedAbnormally) return kEncoderEndedUnexpectedly;
+  return "The encoder failed (exit code " + std::to_string(encoder.exitCode) + ")";
 }
 
 }  // namespace
 
 // What the run knows of the row it is converting.
 struct ConversionRun::Row {
+  std::filesystem::path source;
   std::filesystem::path destination;
+  // The encoder's log, read as it grows; its lines are scanned once each.
+  std::unique_ptr<EncoderLogScanner> scanner;
+  std::unique_ptr<LogFollower> log;
   // The close (or any quit) ended the encoder while it was still working: its output is partial.
   bool cutShortByClose = false;
   // The encoder had to be stopped because an error left the run.
   bool cutShortByError = false;
+  // The run itself stopped the encoder; an end it did not cause is the encoder's own failure.
+  bool stopSent = false;
+  // How the encoder ended, once it has.
+  std::optional<platform::ChildProcess> ended;
+};
+
+// The encoder process of a row, with the notice of its log's growth.
+struct ConversionRun::Encoder {
+  platform::ChildProcess process;
+  std::unique_ptr<platform::FileWatch> logWatch;
+  std::uint32_t lastRead = 0;
+
+  std::uint32_t LookAgainAfter(std::uint32_t interval) const {
+    const bool noticed =
+        process.handle != platform::kNoWaitHandle && logWatch->Handle() != platform::kNoWaitHandle;
+    return noticed ? 0 : interval;
+  }
 };
 
 std::filesystem::path EncoderFolder() {
@@ -111,20 +143,18 @@ void ConversionRun::RunBatch() {
   IsStopped = false;
   IsClosing = false;
   const int rowCount = window_.RowCount();
-  takenPaths_.clear();
+  sourceFiles_.clear();
+  takenDestinations_.clear();
   for (int row = 0; row < rowCount; ++row) {
-    takenPaths_.insert(Key(Absolute(Utf8ToPath(window_.RowCaption(row)))));
+    const auto source = system_.IdentityOf(Absolute(Utf8ToPath(window_.RowCaption(row))));
+    if (source) sourceFiles_.push_back(*source);
   }
   for (int row = 0; row < rowCount; ++row) {
     if (StopOrCloseCame()) break;
     try {
       ConvertRow(row);
-    } catch (const std::exception& error) {
-      // Nothing of the batch is left half done: the row tells, the buttons come back, the user
-      // sees the error. The end-of-batch actions do not run: the user must see it first.
-      SetRunButtons(false);
-      window_.ShowError(window_.ApplicationTitle(), ErrorBoxText(error.what()));
-      return;
+    } catch (const std::exception&) {
+      // The row shows what went wrong; the rows after it are still converted and judged.
     }
   }
   EndBatch();
@@ -143,28 +173,56 @@ void ConversionRun::ConvertRow(int index) {
   ConversionError.clear();
   window_.SetProgressPosition(0);
   window_.SetProgressMaximum(0);
-  // The previous file's log goes first, so the start-up check sees only the new one.
-  system_.DeleteFileForced(paths_.logFile);
 
   Row row;
   try {
-    const std::filesystem::path source = Absolute(Utf8ToPath(window_.RowCaption(index)));
-    if (!system_.FileExists(source)) ConversionError = kCannotFindFile;
-    row.destination = ComposeDestination(source);
-    RunEncoder(row, BuildPresetArgumentList(window_.PresetIndex(), PathToUtf8(source),
-                                            PathToUtf8(row.destination)));
+    if (paths_.logFile.empty()) throw std::runtime_error(kNoLogFolder);
+    // The previous file's log goes first, so the start-up check sees only the new one.
+    system_.DeleteFileForced(paths_.logFile);
+    row.source = Absolute(Utf8ToPath(window_.RowCaption(index)));
+    if (!system_.IsRegularFile(row.source)) {
+      if (system_.IdentityOf(row.source)) {
+        // A folder, a device or a pipe: the encoder would wait for ever on some of them.
+        window_.SetRowStatus(index, std::string(kStatusErrorPrefix) + kNotAVideoFile);
+        window_.SetProgressPosition(0);
+        return;
+      }
+      ConversionError = kCannotFindFile;
+    }
+    row.destination = ComposeDestination(row.source);
+    const std::string source = PathToUtf8(row.source);
+    const std::string destination = PathToUtf8(row.destination);
+    // The encoder echoes both names; the scanner leaves them out of what it reads as messages.
+    row.scanner = std::make_unique<EncoderLogScanner>(
+        std::vector<std::string>{source, destination, platform::EncoderTextToUtf8(source),
+                                 platform::EncoderTextToUtf8(destination)});
+    row.log = std::make_unique<LogFollower>(system_, paths_.logFile, *row.scanner);
+    RunEncoder(row, BuildPresetArgumentList(window_.PresetIndex(), source, destination));
     JudgeRow(index, row);
   } catch (const std::exception& error) {
-    AbandonRow(index, row, error.what());
+    if (row.cutShortByError) system_.DeleteFileForced(row.destination);
+    window_.SetRowStatus(index, kStatusErrorPrefix + std::string(error.what()));
+    window_.SetProgressPosition(0);
     throw;
   }
   window_.SetProgressPosition(0);
 }
 
-void ConversionRun::AbandonRow(int index, Row& row, const std::string& message) {
-  if (row.cutShortByError) system_.DeleteFileForced(row.destination);
-  window_.SetRowStatus(index, kStatusErrorPrefix + message);
-  window_.SetProgressPosition(0);
+std::string ConversionRun::DestinationKey(const std::filesystem::path& destination) const {
+  // The folder by the file it is, so that two spellings of one folder (a link, "..") agree; the
+  // name as the system compares names.
+  const std::filesystem::path folder = destination.parent_path();
+  const std::string name = platform::PathTextKey(PathToUtf8(destination.filename()));
+  if (const auto identity = system_.IdentityOf(folder)) {
+    return std::to_string(identity->volume) + ":" + std::to_string(identity->file) + "/" + name;
+  }
+  return platform::PathTextKey(PathToUtf8(folder)) + "/" + name;
+}
+
+bool ConversionRun::Taken(const std::filesystem::path& destination) const {
+  if (takenDestinations_.contains(DestinationKey(destination))) return true;
+  const auto file = system_.IdentityOf(destination);
+  return file && std::find(sourceFiles_.begin(), sourceFiles_.end(), *file) != sourceFiles_.end();
 }
 
 std::filesystem::path ConversionRun::ComposeDestination(const std::filesystem::path& source) {
@@ -174,10 +232,10 @@ std::filesystem::path ConversionRun::ComposeDestination(const std::filesystem::p
   std::filesystem::path destination = folder / Utf8ToPath(base + ".mp4");
   // A second row with the same base name, or a destination that is a listed source, gets a name
   // of its own; an output left from an earlier batch is overwritten.
-  for (int copy = 2; takenPaths_.contains(Key(destination)); ++copy) {
+  for (int copy = 2; Taken(destination); ++copy) {
     destination = folder / Utf8ToPath(base + " (" + std::to_string(copy) + ").mp4");
   }
-  takenPaths_.insert(Key(destination));
+  takenDestinations_.insert(DestinationKey(destination));
   return destination;
 }
 
@@ -190,132 +248,167 @@ void ConversionRun::RunEncoder(Row& row, const std::vector<std::string>& argumen
   launch.outputFile = paths_.logFile;
   std::optional<platform::ChildProcess> started = system_.StartProcess(launch);
   if (!started) return;
-  platform::ChildProcess& encoder = *started;
+  Encoder encoder{*started, system_.WatchFile(paths_.logFile)};
 
   try {
-    LogFollower log(system_, paths_.logFile);
-    WaitForEncoderStart(encoder, log);
-    log.KeepTailOnly();
-    bool running = true;
-    do {
-      StopEncoderIfDue(row, encoder);
-      window_.ProcessMessages();
-      running = system_.IsProcessRunning(encoder);
-      UpdateProgress(encoder, log);
-    } while (running && !window_.Terminated());
-    // The application is ending while the encoder still works: stop it, and see it gone before
-    // returning, for nobody looks after it once the program has ended.
-    if (running) {
-      StopEncoderIfDue(row, encoder);
-      WaitForEncoderEnd(encoder);
-    }
+    Supervise(row, encoder);
   } catch (...) {
-    if (system_.IsProcessRunning(encoder)) {
+    if (system_.IsProcessRunning(encoder.process)) {
       row.cutShortByError = true;
       try {
-        KillEncoder();
+        StopEncoder(row, encoder);
       } catch (...) {
-        // Stopping by path failed: stop at least our own encoder.
-        try {
-          system_.TerminateProcessById(encoder.id);
-        } catch (...) {
-        }
+        // Nothing more can be done about it here; the row tells of the first error.
       }
       WaitForEncoderEnd(encoder);
     }
-    system_.ReleaseProcess(encoder);
+    system_.ReleaseProcess(encoder.process);
     throw;
   }
-  system_.ReleaseProcess(encoder);
+  row.ended = encoder.process;
+  system_.ReleaseProcess(encoder.process);
 }
 
-void ConversionRun::StopEncoderIfDue(Row& row, platform::ChildProcess& encoder) {
-  const bool closing = IsClosing || window_.Terminated();
-  if (!closing && !IsStopped && ConversionError.empty()) return;
-  if (closing && system_.IsProcessRunning(encoder)) row.cutShortByClose = true;
-  KillEncoder();
-}
-
-void ConversionRun::WaitForEncoderEnd(platform::ChildProcess& encoder) {
-  const std::uint32_t start = system_.TickCount();
-  while (system_.IsProcessRunning(encoder) &&
-         static_cast<std::uint32_t>(system_.TickCount() - start) < kStoppedEncoderEndLimit) {
-    system_.SleepMilliseconds(1);
+void ConversionRun::Supervise(Row& row, Encoder& encoder) {
+  WaitForEncoderStart(row, encoder);
+  bool running = true;
+  do {
+    StopEncoderIfDue(row, encoder);
+    window_.ProcessMessages();
+    running = system_.IsProcessRunning(encoder.process);
+    UpdateProgress(row, encoder);
+  } while (running && !window_.Terminated());
+  // The application is ending while the encoder still works: stop it, and see it gone before
+  // returning, for nobody looks after it once the program has ended.
+  if (running) {
+    StopEncoderIfDue(row, encoder);
+    WaitForEncoderEnd(encoder);
   }
 }
 
-void ConversionRun::KillEncoder() {
-  KillProcessesByPath(system_, paths_.encoderFolder / platform::EncoderFileName());
+void ConversionRun::StopEncoderIfDue(Row& row, Encoder& encoder) {
+  const bool closing = IsClosing || window_.Terminated();
+  if (!closing && !IsStopped && ConversionError.empty()) return;
+  if (closing && system_.IsProcessRunning(encoder.process)) row.cutShortByClose = true;
+  if (!row.stopSent) StopEncoder(row, encoder);
 }
 
-void ConversionRun::WaitForEncoderStart(platform::ChildProcess& encoder, LogFollower& log) {
+void ConversionRun::StopEncoder(Row& row, Encoder& encoder) {
+  // Exactly the encoder this run started, and what it started: never another copy's.
+  row.stopSent = true;
+  system_.StopProcess(encoder.process);
+}
+
+void ConversionRun::WaitForEncoderEnd(Encoder& encoder) {
+  const std::uint32_t start = system_.TickCount();
+  while (system_.IsProcessRunning(encoder.process)) {
+    const std::uint32_t elapsed = system_.TickCount() - start;
+    if (elapsed >= kStoppedEncoderEndLimit) return;
+    const std::uint32_t wait = encoder.process.handle == platform::kNoWaitHandle
+                                   ? kLookAgainForTheEnd
+                                   : kStoppedEncoderEndLimit - elapsed;
+    system_.WaitForHandles({encoder.process.handle}, wait);
+  }
+}
+
+void ConversionRun::WaitForEncoderStart(Row& row, Encoder& encoder) {
   // Phase 1: the log file.
   const std::uint32_t start = system_.TickCount();
   while (!system_.FileExists(paths_.logFile)) {
     const std::uint32_t elapsed = system_.TickCount() - start;
-    DelayWithMessages(kLogLookInterval, [&] { return system_.FileExists(paths_.logFile); });
+    DelayWithMessages(
+        kLogLookInterval, {}, [&] { return system_.FileExists(paths_.logFile); },
+        kLookAgainWhileStarting);
     if (elapsed / 1000.0 >= kLogAppearanceLimit) {
       ConversionError = kCannotStartEncoder;
       return;
     }
   }
 
-  // Phase 2: a duration or a known error. It also ends when the encoder has ended, or on Stop or
-  // the close, which the supervision then handles.
+  // Phase 2: a duration or a known error, read as soon as the encoder writes it. It also ends
+  // when the encoder has ended, or on Stop or the close, which the supervision then handles.
   while (true) {
-    DelayWithMessages(kPollInterval, [&] {
-      return log.HasGrown() || !system_.IsProcessRunning(encoder) || StopOrCloseCame();
-    });
-    const bool ended = !system_.IsProcessRunning(encoder);
-    log.ReadNew();
-    if (HoldsFinishedDurationLine(log.Text()) || !FindEncoderError(log.Text()).empty()) break;
+    DelayWithMessages(
+        kPollInterval, {encoder.process.handle, encoder.logWatch->Handle()},
+        [&] {
+          encoder.logWatch->Clear();
+          return row.log->HasGrown() || !system_.IsProcessRunning(encoder.process) ||
+                 StopOrCloseCame();
+        },
+        encoder.LookAgainAfter(kLookAgainWhileStarting));
+    const bool ended = !system_.IsProcessRunning(encoder.process);
+    if (ended) {
+      row.log->ReadToEnd();
+    } else {
+      row.log->ReadNew();
+    }
+    if (row.scanner->SawDuration() || !row.scanner->Error().empty()) break;
     if (StopOrCloseCame()) return;
     if (ended) break;
   }
 
   // Phase 3: the evaluation.
-  EvaluateStartUp(log);
+  EvaluateStartUp(row, encoder);
+  encoder.lastRead = system_.TickCount();
 }
 
-void ConversionRun::EvaluateStartUp(LogFollower& log) {
-  log.ReadNew();
-  const std::string& text = log.Text();
-  DurationText = std::string(TextBeforeFirstDot(TextBetween(text, "Duration: ", ", ")));
+void ConversionRun::EvaluateStartUp(Row& row, Encoder& encoder) {
+  const EncoderLogScanner& scanner = *row.scanner;
+  DurationText = std::string(TextBeforeFirstDot(scanner.DurationText()));
   if (DurationText == "N/A") {
     ConversionError = kDurationUnknown;
-    KillEncoder();
+    StopEncoder(row, encoder);
     return;
   }
-  if (std::string error = FindEncoderError(text); !error.empty()) {
-    ConversionError = std::move(error);
-    KillEncoder();
+  if (!scanner.Error().empty()) {
+    ConversionError = scanner.Error();
+    StopEncoder(row, encoder);
     return;
   }
   // A duration in a form that is no time counts as no duration.
   const std::optional<std::int32_t> seconds = TimeTextToSeconds(DurationText);
   if (DurationText.empty() || !seconds) {
     ConversionError = kDurationEmpty;
-    KillEncoder();
+    StopEncoder(row, encoder);
     return;
   }
   window_.SetProgressMaximum(*seconds);
 }
 
-void ConversionRun::UpdateProgress(platform::ChildProcess& encoder, LogFollower& log) {
-  if (StopOrCloseCame()) return;
-  DelayWithMessages(kPollInterval,
-                    [&] { return log.HasGrown() || !system_.IsProcessRunning(encoder); });
-  log.ReadNew();
-  const std::string lines = LastLines(log.Text(), 3);
+void ConversionRun::UpdateProgress(Row& row, Encoder& encoder) {
+  const auto ended = [&] { return !system_.IsProcessRunning(encoder.process); };
+  if (StopOrCloseCame()) {
+    // The stop is under way: wait for the encoder to be gone, not in a busy loop.
+    DelayWithMessages(kPollInterval, {encoder.process.handle}, ended,
+                      encoder.process.handle == platform::kNoWaitHandle ? kLookAgainForTheEnd : 0);
+    return;
+  }
+  const std::uint32_t sinceRead = system_.TickCount() - encoder.lastRead;
+  if (sinceRead < kProgressInterval) {
+    DelayWithMessages(
+        kProgressInterval - sinceRead, {encoder.process.handle},
+        [&] { return ended() || StopOrCloseCame(); },
+        encoder.process.handle == platform::kNoWaitHandle ? kLookAgainWhileEncoding : 0);
+  }
+  DelayWithMessages(
+      kPollInterval - kProgressInterval, {encoder.process.handle, encoder.logWatch->Handle()},
+      [&] {
+        encoder.logWatch->Clear();
+        return row.log->HasGrown() || ended() || StopOrCloseCame();
+      },
+      encoder.LookAgainAfter(kLookAgainWhileEncoding));
+  row.log->ReadNew();
+  encoder.lastRead = system_.TickCount();
+  const std::string lines = LastLines(row.log->Tail(), 3);
   if (lines.empty()) return;
   const std::string time = ExtractProgressTime(lines);
   const std::string_view wholeTime = TextBeforeFirstDot(time);
   if (wholeTime.empty()) return;
-  // A half-written time is no time: the bar stays where it is.
+  // A time that is no time leaves the bar where it is.
   if (const auto seconds = TimeTextToSeconds(wholeTime)) window_.SetProgressPosition(*seconds);
 }
 
-void ConversionRun::JudgeRow(int index, const Row& row) {
+void ConversionRun::JudgeRow(int index, Row& row) {
   if (system_.FileSizeOf(row.destination) <= kSmallestOutput) {
     ConversionError = kCannotConvertFile;
     system_.DeleteFileForced(row.destination);
@@ -330,8 +423,16 @@ void ConversionRun::JudgeRow(int index, const Row& row) {
     return;
   }
   if (ConversionError.empty()) {
-    ConversionError =
-        FindEncoderError(platform::EncoderTextToUtf8(system_.ReadFileBytes(paths_.logFile, 0)));
+    // The final scan: the rest of the log, a piece at a time.
+    row.log->ReadToEnd();
+    ConversionError = row.scanner->Error();
+    // An encoder that failed, or was ended by anyone but this run, left a file that does not
+    // play, whatever its size.
+    const std::optional<platform::ChildProcess>& ended = row.ended;
+    if (ended && !row.stopSent && (ended->endedAbnormally || ended->exitCode != 0)) {
+      if (ConversionError.empty()) ConversionError = FailureText(*ended);
+      system_.DeleteFileForced(row.destination);
+    }
   }
   if (!ConversionError.empty()) {
     window_.SetRowStatus(index, kStatusErrorPrefix + ConversionError);
@@ -341,17 +442,18 @@ void ConversionRun::JudgeRow(int index, const Row& row) {
 }
 
 void ConversionRun::DelayWithMessages(std::uint32_t milliseconds,
-                                      const std::function<bool()>& endsEarly) {
+                                      const std::vector<platform::WaitHandle>& handles,
+                                      const std::function<bool()>& endsEarly,
+                                      std::uint32_t lookAgainAfter) {
   const std::uint32_t start = system_.TickCount();
-  std::uint32_t now = start;
-  do {
-    now = system_.TickCount();
-    window_.ProcessMessages();
-    // Sleep before looking: an encoder that writes without pause would otherwise keep the run
-    // reading in a busy loop.
-    system_.SleepMilliseconds(1);
+  for (;;) {
     if (endsEarly && endsEarly()) return;
-  } while (static_cast<std::uint32_t>(now - start) < milliseconds);
+    const std::uint32_t elapsed = system_.TickCount() - start;
+    if (elapsed >= milliseconds) return;
+    std::uint32_t wait = milliseconds - elapsed;
+    if (lookAgainAfter > 0) wait = std::min(wait, lookAgainAfter);
+    window_.WaitForEvents(handles, wait);
+  }
 }
 
 }  // namespace tb

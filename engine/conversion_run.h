@@ -2,13 +2,14 @@
 // A batch: everything between a click on Convert and the moment the last row shows its final
 // status and the end-of-batch actions have run. It runs on the window's own thread and keeps the
 // window responsive by dispatching its messages while it waits, so Stop, the close command and
-// every other handler can run in the middle of a batch.
+// every other handler can run in the middle of a batch. Its waits sleep until something happens:
+// a window message, the encoder's end, the log's growth.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/end_of_batch_actions.h"
@@ -64,32 +65,42 @@ class ConversionRun {
 
  private:
   struct Row;
+  struct Encoder;
 
   void RunBatch();
-  void ConvertRow(int row);
+  void ConvertRow(int index);
   std::filesystem::path ComposeDestination(const std::filesystem::path& source);
   void RunEncoder(Row& row, const std::vector<std::string>& arguments);
-  void WaitForEncoderStart(platform::ChildProcess& encoder, LogFollower& log);
-  void EvaluateStartUp(LogFollower& log);
-  void UpdateProgress(platform::ChildProcess& encoder, LogFollower& log);
-  void StopEncoderIfDue(Row& row, platform::ChildProcess& encoder);
-  void KillEncoder();
-  void WaitForEncoderEnd(platform::ChildProcess& encoder);
-  void JudgeRow(int index, const Row& row);
+  void Supervise(Row& row, Encoder& encoder);
+  void WaitForEncoderStart(Row& row, Encoder& encoder);
+  void EvaluateStartUp(Row& row, Encoder& encoder);
+  void UpdateProgress(Row& row, Encoder& encoder);
+  void StopEncoderIfDue(Row& row, Encoder& encoder);
+  void StopEncoder(Row& row, Encoder& encoder);
+  void WaitForEncoderEnd(Encoder& encoder);
+  void JudgeRow(int index, Row& row);
   void EndBatch();
-  void AbandonRow(int index, Row& row, const std::string& message);
-  void DelayWithMessages(std::uint32_t milliseconds, const std::function<bool()>& endsEarly);
+  // Waits with the window's messages dispatched until endsEarly says so, one of the handles is
+  // signalled or the time has passed. Where a handle is missing (kNoWaitHandle), what it would
+  // signal is looked at again after lookAgainAfter milliseconds.
+  void DelayWithMessages(std::uint32_t milliseconds,
+                         const std::vector<platform::WaitHandle>& handles,
+                         const std::function<bool()>& endsEarly, std::uint32_t lookAgainAfter);
   bool StopOrCloseCame() const;
   void SetRunButtons(bool running);
+  // Whether a destination would land on another row's output or on a listed source.
+  bool Taken(const std::filesystem::path& destination) const;
+  std::string DestinationKey(const std::filesystem::path& destination) const;
 
   RunWindow& window_;
   System& system_;
   EndOfBatchActions& endOfBatch_;
   RunPaths paths_;
   bool batchRunning_ = false;
-  // Destinations taken in this batch and every source of the batch (upper-cased): no row writes
-  // over another row's output or over a listed source.
-  std::unordered_set<std::string> takenPaths_;
+  // What no row may write over: every listed source, by the file it is (however it is spelt),
+  // and the destinations taken in this batch, by their folder's identity and their name.
+  std::vector<platform::FileIdentity> sourceFiles_;
+  std::set<std::string> takenDestinations_;
 };
 
 }  // namespace tb

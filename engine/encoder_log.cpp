@@ -1,18 +1,17 @@
 #include "engine/encoder_log.h"
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <vector>
 
-#include "util/platform.h"
+#include "engine/program_temp_folder.h"
 #include "util/text_routines.h"
 
 namespace tb {
 namespace {
 
 // Case-sensitive substrings, in the order in which they win.
-constexpr std::array<std::string_view, 15> kErrorPatterns{
+const std::vector<std::string_view> kErrorPatterns{
     ": No such file or directory",
     ": could not find codec parameters",
     "Could not find codec parameters for stream",
@@ -33,7 +32,12 @@ constexpr std::array<std::string_view, 15> kErrorPatterns{
 }  // namespace
 
 std::filesystem::path LogFilePath() {
-  return platform::TempFolder() / "conversion_output1.txt";
+  const std::filesystem::path folder = ProgramTempFolder();
+  return folder.empty() ? folder : folder / "conversion_output1.txt";
+}
+
+const std::vector<std::string_view>& EncoderErrorPatterns() {
+  return kErrorPatterns;
 }
 
 std::string NormalizeErrorText(std::string_view pattern) {

@@ -5,17 +5,23 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tb {
 
-// One fixed name in the user's temporary folder, for every file and every running copy.
+// One fixed name inside the program's own temporary folder, for every file; empty when that
+// folder cannot be made.
 std::filesystem::path LogFilePath();
+
+// The patterns of the known error messages, case-sensitive, in the order in which they win.
+const std::vector<std::string_view>& EncoderErrorPatterns();
 
 // Removes every ": " and turns a first letter a to z into upper case.
 std::string NormalizeErrorText(std::string_view pattern);
 
-// The normalised text of the first row of the error table whose pattern occurs in the log; the
-// table's order decides, not the order in the log. Empty when none occurs.
+// The normalised text of the first row of the error table whose pattern occurs in the text; the
+// table's order decides, not the order in the text. Empty when none occurs. (The run looks only at
+// the log's message text, see EncoderLogScanner.)
 std::string FindEncoderError(std::string_view log);
 
 // The time of the newest progress line among the given lines, as the encoder wrote it.

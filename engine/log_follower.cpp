@@ -5,26 +5,56 @@
 namespace tb {
 namespace {
 
+// How much of the log one read takes at most.
+constexpr std::uint64_t kReadPiece = 1024 * 1024;
 // Far more than the three newest progress lines need, which are a few hundred bytes.
-constexpr std::size_t kTailBytes = 64 * 1024;
+constexpr std::size_t kTailBytes = 16 * 1024;
 
 }  // namespace
 
-LogFollower::LogFollower(System& system, std::filesystem::path log)
-    : system_(system), log_(std::move(log)) {}
+LogFollower::LogFollower(System& system, std::filesystem::path log, EncoderLogScanner& scanner)
+    : system_(system), log_(std::move(log)), scanner_(scanner) {}
 
 bool LogFollower::HasGrown() {
   return system_.FileSizeOf(log_) > static_cast<std::int64_t>(bytesRead_);
 }
 
 bool LogFollower::ReadNew() {
-  std::string bytes = system_.ReadFileBytes(log_, bytesRead_);
-  if (bytes.empty()) return false;
-  bytesRead_ += bytes.size();
-  text_ += platform::EncoderTextToUtf8(std::move(bytes));
+  bool grew = false;
+  for (;;) {
+    std::string bytes = system_.ReadFileBytes(log_, bytesRead_, kReadPiece);
+    if (bytes.empty()) return grew;
+    grew = true;
+    bytesRead_ += bytes.size();
+    const bool whole = bytes.size() < kReadPiece;
+    unfinished_ += bytes;
+    // Whole lines only, so that a character is never cut in two before it is converted; a line
+    // longer than a piece goes as it is.
+    const std::size_t end = unfinished_.find_last_of("\r\n");
+    if (end != std::string::npos) {
+      std::string rest = unfinished_.substr(end + 1);
+      unfinished_.resize(end + 1);
+      Take(std::exchange(unfinished_, std::move(rest)));
+    } else if (unfinished_.size() >= kReadPiece) {
+      Take(std::exchange(unfinished_, {}));
+    }
+    if (whole) return grew;
+  }
+}
+
+void LogFollower::ReadToEnd() {
+  ReadNew();
+  Take(std::exchange(unfinished_, {}));
+  scanner_.Finish();
+}
+
+void LogFollower::Take(std::string bytes) {
+  if (bytes.empty()) return;
+  const std::string text = platform::EncoderTextToUtf8(std::move(bytes));
+  scanner_.Feed(text);
+  tail_ += text;
   // Trim only once the text is twice the tail, so each byte is moved once at most.
-  if (!keepWhole_ && text_.size() > 2 * kTailBytes) text_.erase(0, text_.size() - kTailBytes);
-  return true;
+  if (tail_.size() > 2 * kTailBytes) tail_.erase(0, tail_.size() - kTailBytes);
 }
 
 }  // namespace tb

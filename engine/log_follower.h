@@ -1,36 +1,41 @@
 #pragma once
-// Follows the encoder's log as it grows, reading only what is new. It keeps everything read while
-// the encoder starts up (the header with the duration is short), and afterwards only the newest
-// part, enough for the last progress lines.
+// Follows the encoder's log as it grows, reading only what is new, in pieces of bounded size: the
+// scanner sees every line once, and the newest part of the log is kept for the progress lines.
+// Memory stays small however long the log grows.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "engine/encoder_log_scanner.h"
 #include "util/system.h"
 
 namespace tb {
 
 class LogFollower {
  public:
-  LogFollower(System& system, std::filesystem::path log);
+  LogFollower(System& system, std::filesystem::path log, EncoderLogScanner& scanner);
 
-  // Reads what the log has gained since the last read, as UTF-8; true when it grew.
+  // Reads what the log has gained since the last read; true when it grew.
   bool ReadNew();
+  // Reads the rest of the log, now that the encoder has ended: the last line counts even without
+  // its end.
+  void ReadToEnd();
   // Cheap test, without reading, whether there is something new to read.
   bool HasGrown();
-  // From now on only the newest part of the log is kept.
-  void KeepTailOnly() { keepWhole_ = false; }
-  // Everything read so far while the whole is kept; afterwards the newest part, which may begin
-  // in the middle of a line.
-  const std::string& Text() const { return text_; }
+  // The newest part of the log in whole lines, enough for the last progress lines.
+  const std::string& Tail() const { return tail_; }
 
  private:
+  void Take(std::string text);
+
   System& system_;
   std::filesystem::path log_;
+  EncoderLogScanner& scanner_;
   std::uint64_t bytesRead_ = 0;
-  bool keepWhole_ = true;
-  std::string text_;
+  // Bytes read after the last line end: converted with the line they belong to.
+  std::string unfinished_;
+  std::string tail_;
 };
 
 }  // namespace tb

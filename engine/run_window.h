@@ -2,7 +2,11 @@
 // All that a conversion run sees of the window that started it. The desktop window, the
 // command-line program and the tests each implement it.
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "util/platform.h"
 
 namespace tb {
 
@@ -33,6 +37,11 @@ class RunWindow {
 
   // Runs every pending window message; any handler of the window may run inside.
   virtual void ProcessMessages() = 0;
+  // Runs every pending window message, then sleeps until a new message arrives, one of the
+  // handles is signalled, or the time has passed, whichever comes first. It may return earlier;
+  // the run looks at what it waits for and asks again.
+  virtual void WaitForEvents(const std::vector<platform::WaitHandle>& handles,
+                             std::uint32_t milliseconds) = 0;
   // True once the application is ending (its main window has been closed).
   virtual bool Terminated() const = 0;
 

@@ -21,6 +21,7 @@
 #include "ui/clickable_label.h"
 #include "ui/desktop.h"
 #include "ui/etched_line.h"
+#include "ui/event_wait.h"
 #include "ui/file_list_model.h"
 #include "ui/file_list_view.h"
 #include "ui/links.h"
@@ -383,6 +384,11 @@ bool TForm1::ShutdownWhenDone() const {
 
 void TForm1::ProcessMessages() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TForm1::WaitForEvents(const std::vector<platform::WaitHandle>& handles,
+                           std::uint32_t milliseconds) {
+  WaitForEventsOrHandles(handles, milliseconds);
 }
 
 std::string TForm1::ApplicationTitle() const {

@@ -107,6 +107,8 @@ class TForm1 : public QWidget, public RunWindow {
   bool PlaySoundWhenDone() const override;
   bool ShutdownWhenDone() const override;
   void ProcessMessages() override;
+  void WaitForEvents(const std::vector<platform::WaitHandle>& handles,
+                     std::uint32_t milliseconds) override;
   bool Terminated() const override { return terminated_; }
   std::string ApplicationTitle() const override;
   void ShowRefusal(const std::string& caption, const std::string& text) override;

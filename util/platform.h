@@ -40,18 +40,63 @@ path VideosFolder();
 bool FileExists(const path& file);
 // Follows links.
 bool DirectoryExists(const path& folder);
+// Follows links: a file of data, not a folder, a device, a pipe or a socket.
+bool IsRegularFile(const path& file);
 // Creates the folder with every missing parent; false when it does not exist afterwards.
 bool CreateFolders(const path& folder);
 // Size in bytes of what stands at the path (0 for a folder); -1 when nothing does.
 std::int64_t FileSizeOf(const path& file);
 // Clears the attributes that would refuse a deletion, then deletes. Every failure is ignored.
 void DeleteFileForced(const path& file);
-// The file's bytes from the offset to its current end, taken in one read while another process
-// may still be writing it. Empty when the file is missing or shorter. A link is never followed:
-// a link, or a file that exists but cannot be opened, raises std::system_error.
-std::string ReadFileBytes(const path& file, std::uint64_t offset = 0);
+// Up to maxBytes of the file's bytes from the offset towards its current end, taken while another
+// process may still be writing it. Empty when the file is missing or shorter. A link is never
+// followed: a link, or a file that exists but cannot be opened, raises std::system_error.
+std::string ReadFileBytes(const path& file, std::uint64_t offset = 0,
+                          std::uint64_t maxBytes = UINT64_MAX);
 // The encoder's log text as UTF-8 (it writes in the ANSI code page on Windows, UTF-8 elsewhere).
 std::string EncoderTextToUtf8(std::string bytes);
+
+// Which file a path leads to, links followed: two paths name the same file exactly when their
+// identities are equal, however they are spelt.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+// Empty when nothing is there.
+std::optional<FileIdentity> IdentityOf(const path& entry);
+
+// Creates a new folder inside the parent that only the current user may enter, under a name of
+// its own that begins with the prefix; never through a link, never one that already exists.
+// Empty when it cannot be made.
+path CreatePrivateFolder(const path& parent, const std::string& prefix);
+
+// --- Waiting ------------------------------------------------------------------------------------
+
+// Something the system can wait for: a descriptor on POSIX systems, a handle on Windows.
+using WaitHandle = std::intptr_t;
+inline constexpr WaitHandle kNoWaitHandle = -1;
+
+// Waits until one of the handles is signalled (a descriptor readable, a handle set) or the time
+// has passed; true when one was. Handles that are kNoWaitHandle are left out.
+bool WaitForHandles(const std::vector<WaitHandle>& handles, std::uint32_t milliseconds);
+
+// Tells when a file changes, without looking at it over and over: its handle is signalled after
+// the file has been written to. Where the system has no such notice (Windows, for a file another
+// process writes), the handle is kNoWaitHandle and the waiter looks again after a while.
+class FileWatch {
+ public:
+  explicit FileWatch(const path& file);
+  ~FileWatch();
+  FileWatch(const FileWatch&) = delete;
+  FileWatch& operator=(const FileWatch&) = delete;
+  WaitHandle Handle() const { return handle_; }
+  // Takes the notices given so far, so that the handle waits for the next change.
+  void Clear();
+
+ private:
+  WaitHandle handle_ = kNoWaitHandle;
+};
 
 // --- Processes ----------------------------------------------------------------------------------
 
@@ -64,20 +109,34 @@ struct ProcessLaunch {
   // Created anew, owner-only, without following a link; receives standard output and error.
   // Standard input is the null device.
   path outputFile;
+  // A group of its own (a process group, a job), which a stop of the child ends as a whole; or
+  // the group of the process that starts it, as a helper process of that one.
+  bool ownGroup = true;
 };
 
 // A started child process, watched until it is released.
 struct ChildProcess {
   std::uint32_t id = 0;
-  std::intptr_t handle = 0;  // the system's handle, where it has one
+  // Signalled when the process ends (a process descriptor, a process handle); kNoWaitHandle where
+  // the system gives none, and then the waiter looks again after a while.
+  WaitHandle handle = kNoWaitHandle;
+  // The system's handle on the group of processes the child and what it starts belong to, where
+  // the system keeps one apart from the child itself (a job on Windows).
+  std::intptr_t group = 0;
   bool ended = false;
-  int exitCode = -1;  // once ended; 128 + the signal's number when a signal ended it
+  // Once ended: the exit code, and whether it was ended from outside (a signal, a crash).
+  int exitCode = -1;
+  bool endedAbnormally = false;
 };
 
-// Starts the program directly, with no command interpreter, hidden and in a process group of its
-// own (a console interrupt meant for us does not reach it). Empty when it cannot be started.
+// Starts the program directly, with no command interpreter, hidden and, unless asked otherwise, in
+// a group of its own (a console interrupt meant for us does not reach it). Empty when it cannot be
+// started.
 std::optional<ChildProcess> StartProcess(const ProcessLaunch& launch);
 bool IsProcessRunning(ChildProcess& child);
+// Ends the child at once, with every process it started that is still in its group; nothing
+// else. A stop that the system refuses raises std::system_error with the system's message.
+void StopProcess(ChildProcess& child);
 // Gives back what the system holds for the child; it may go on running.
 void ReleaseProcess(ChildProcess& child);
 
@@ -87,14 +146,13 @@ void ReleaseProcess(ChildProcess& child);
 // a child without a console).
 bool InterruptProcess(const ChildProcess& child, Interrupt kind);
 
+// Every running process with its program file (empty when it cannot be read), for the tests
+// that look for processes left behind.
 struct ProcessEntry {
   std::uint32_t id = 0;
-  path programFile;  // empty when it cannot be read
+  path programFile;
 };
 std::vector<ProcessEntry> ListProcesses();
-// False when the process cannot be opened for termination; a termination that fails raises
-// std::system_error with the system's message.
-bool TerminateProcessById(std::uint32_t id);
 
 // --- End of a batch -----------------------------------------------------------------------------
 
@@ -121,10 +179,15 @@ void PrepareConsole();
 // True when standard error is a terminal that understands those control sequences.
 bool StandardErrorIsTerminal();
 
-// From now on the console's interrupt (Ctrl+C) asks for Stop and a termination request for Close.
-void CatchInterrupts();
+// From now on the console's interrupt (Ctrl+C) asks for the given interrupt (Stop for the
+// command-line program, Close for a window), and a termination request (the console closed, a
+// logout or shutdown, and on POSIX systems every signal that would otherwise end the program
+// quietly) for Close.
+void CatchInterrupts(Interrupt consoleInterrupt = Interrupt::Stop);
 // The interrupt that came since the last call, if any; Close outranks Stop.
 Interrupt TakeInterrupt();
+// Signalled while an interrupt waits to be taken.
+WaitHandle InterruptWaitHandle();
 
 // --- Settings ---------------------------------------------------------------------------------
 

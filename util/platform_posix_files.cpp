@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <system_error>
 
 #include "util/platform.h"
@@ -39,6 +41,26 @@ bool DirectoryExists(const path& folder) {
   return !folder.empty() && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool IsRegularFile(const path& file) {
+  struct stat info {};
+  return ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::optional<FileIdentity> IdentityOf(const path& entry) {
+  struct stat info {};
+  if (::stat(entry.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino)};
+}
+
+path CreatePrivateFolder(const path& parent, const std::string& prefix) {
+  // mkdtemp makes a folder under a fresh random name with rights for its owner alone, and fails
+  // rather than follow a link or reuse anything that stands there already.
+  std::string pattern = (parent / (prefix + "XXXXXX")).native();
+  if (::mkdtemp(pattern.data()) == nullptr) return {};
+  return pattern;
+}
+
 std::int64_t FileSizeOf(const path& file) {
   struct stat info {};
   // A dangling link still is an entry: it reports its own size.
@@ -51,7 +73,7 @@ void DeleteFileForced(const path& file) {
   ::unlink(file.c_str());
 }
 
-std::string ReadFileBytes(const path& file, std::uint64_t offset) {
+std::string ReadFileBytes(const path& file, std::uint64_t offset, std::uint64_t maxBytes) {
   // O_NONBLOCK keeps a FIFO planted at the path from blocking the read.
   const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
@@ -67,7 +89,8 @@ std::string ReadFileBytes(const path& file, std::uint64_t offset) {
     error = EINVAL;
   } else if (static_cast<std::uint64_t>(info.st_size) > offset) {
     // Take the size once: what is written after this moment is left for the next read.
-    bytes.resize(static_cast<std::size_t>(static_cast<std::uint64_t>(info.st_size) - offset));
+    bytes.resize(static_cast<std::size_t>(
+        std::min(static_cast<std::uint64_t>(info.st_size) - offset, maxBytes)));
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t got =

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -54,12 +55,15 @@ std::optional<ChildProcess> StartProcess(const ProcessLaunch& launch) {
   sigemptyset(&noSignals);
   sigset_t defaults;
   sigemptyset(&defaults);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT}) sigaddset(&defaults, signal);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+    sigaddset(&defaults, signal);
+  }
   posix_spawnattr_setsigmask(&attributes, &noSignals);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setpgroup(&attributes, 0);
   posix_spawnattr_setflags(&attributes,
-                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+                           static_cast<short>((launch.ownGroup ? POSIX_SPAWN_SETPGROUP : 0) |
+                                              POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
 
   std::vector<std::string> words;
   words.reserve(launch.arguments.size() + 1);
@@ -78,6 +82,10 @@ std::optional<ChildProcess> StartProcess(const ProcessLaunch& launch) {
   if (error != 0) return std::nullopt;
   ChildProcess child;
   child.id = static_cast<std::uint32_t>(pid);
+  // A descriptor that becomes readable when the child ends (Linux 5.3 and later); the child is
+  // not reaped yet, so its id cannot name another process.
+  const long descriptor = ::syscall(SYS_pidfd_open, pid, 0);
+  if (descriptor >= 0) child.handle = descriptor;
   return child;
 }
 
@@ -89,14 +97,27 @@ bool IsProcessRunning(ChildProcess& child) {
   if (result < 0 && errno == EINTR) return true;
   child.ended = true;
   if (result > 0) {
+    child.endedAbnormally = !WIFEXITED(status);
     child.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
   return false;
 }
 
+void StopProcess(ChildProcess& child) {
+  // Only while it is not reaped: until then its id, and that of the group it leads, cannot have
+  // passed to another process.
+  if (!IsProcessRunning(child) || child.id == 0 || child.id > INT_MAX) return;
+  const pid_t id = static_cast<pid_t>(child.id);
+  if (::kill(-id, SIGKILL) == 0 || ::kill(id, SIGKILL) == 0 || errno == ESRCH) return;
+  throw std::system_error(errno, std::generic_category(),
+                          "Cannot stop process " + std::to_string(child.id));
+}
+
 void ReleaseProcess(ChildProcess& child) {
   // Reap it if it has ended; one that still runs goes on by itself.
   IsProcessRunning(child);
+  if (child.handle != kNoWaitHandle) ::close(static_cast<int>(child.handle));
+  child.handle = kNoWaitHandle;
 }
 
 bool InterruptProcess(const ChildProcess& child, Interrupt kind) {
@@ -122,15 +143,6 @@ std::vector<ProcessEntry> ListProcesses() {
   }
   ::closedir(proc);
   return processes;
-}
-
-bool TerminateProcessById(std::uint32_t id) {
-  // 0 and "negative" ids would address whole process groups: never ours to stop.
-  if (id == 0 || id > INT_MAX) return false;
-  if (::kill(static_cast<pid_t>(id), SIGKILL) == 0) return true;
-  if (errno == ESRCH || errno == EPERM) return false;
-  throw std::system_error(errno, std::generic_category(),
-                          "Cannot stop process " + std::to_string(id));
 }
 
 }  // namespace tb::platform

@@ -12,6 +12,9 @@ namespace {
 constexpr DWORD kCloseGraceMs = 4000;
 
 std::atomic<int> pendingInterrupt{static_cast<int>(Interrupt::None)};
+std::atomic<int> consoleInterrupt{static_cast<int>(Interrupt::Stop)};
+// Set while an interrupt waits to be taken, so that a wait wakes up for it.
+HANDLE interruptEvent = nullptr;
 
 void NoteInterrupt(Interrupt wanted) {
   int current = pendingInterrupt.load();
@@ -19,13 +22,14 @@ void NoteInterrupt(Interrupt wanted) {
   while (current != static_cast<int>(Interrupt::Close) &&
          !pendingInterrupt.compare_exchange_weak(current, static_cast<int>(wanted))) {
   }
+  if (interruptEvent) SetEvent(interruptEvent);
 }
 
 BOOL WINAPI NoteConsoleEvent(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
-      NoteInterrupt(Interrupt::Stop);
+      NoteInterrupt(static_cast<Interrupt>(consoleInterrupt.load()));
       return TRUE;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
@@ -59,12 +63,19 @@ bool StandardErrorIsTerminal() {
          (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
 }
 
-void CatchInterrupts() {
+void CatchInterrupts(Interrupt console) {
+  consoleInterrupt = static_cast<int>(console);
+  if (!interruptEvent) interruptEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   SetConsoleCtrlHandler(NoteConsoleEvent, TRUE);
 }
 
 Interrupt TakeInterrupt() {
+  if (interruptEvent) ResetEvent(interruptEvent);
   return static_cast<Interrupt>(pendingInterrupt.exchange(static_cast<int>(Interrupt::None)));
+}
+
+WaitHandle InterruptWaitHandle() {
+  return interruptEvent ? reinterpret_cast<WaitHandle>(interruptEvent) : kNoWaitHandle;
 }
 
 }  // namespace tb::platform

@@ -2,7 +2,9 @@
 // that Windows allows works, whatever the ANSI code page.
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "util/file_names.h"
@@ -102,6 +104,43 @@ bool DirectoryExists(const path& folder) {
   return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool IsRegularFile(const path& file) {
+  // Opened through any link, then asked what it is: a file on a disk, not a folder, a device
+  // ("NUL", "CON") or a pipe.
+  const OwnedHandle open(CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION information{};
+  return open.valid() && GetFileType(open.get()) == FILE_TYPE_DISK &&
+         GetFileInformationByHandle(open.get(), &information) &&
+         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::optional<FileIdentity> IdentityOf(const path& entry) {
+  const OwnedHandle open(CreateFileW(entry.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!open.valid() || !GetFileInformationByHandle(open.get(), &information)) return std::nullopt;
+  return FileIdentity{
+      information.dwVolumeSerialNumber,
+      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
+path CreatePrivateFolder(const path& parent, const std::string& prefix) {
+  // A fresh random name each time; CreateDirectoryW fails rather than reuse anything that stands
+  // there already, a link included.
+  win::CurrentUserOnly security(false, true);
+  std::random_device device;
+  std::mt19937 random(device() ^ GetCurrentProcessId() ^ GetTickCount());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    wchar_t name[16];
+    swprintf(name, 16, L"%08x", static_cast<unsigned>(random()));
+    const path folder = parent / (win::Widen(prefix) + name);
+    if (CreateDirectoryW(folder.c_str(), security.get())) return folder;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
+  }
+  return {};
+}
+
 std::int64_t FileSizeOf(const path& file) {
   if (HoldsWildcard(file)) {
     // The path serves as a search pattern: the first entry of any kind counts.
@@ -127,7 +166,7 @@ void DeleteFileForced(const path& file) {
   DeleteFileW(file.c_str());
 }
 
-std::string ReadFileBytes(const path& file, std::uint64_t offset) {
+std::string ReadFileBytes(const path& file, std::uint64_t offset, std::uint64_t maxBytes) {
   // Shared for writing and deleting: the encoder keeps writing, and the run may delete the log.
   const OwnedHandle open(CreateFileW(file.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
@@ -151,7 +190,7 @@ std::string ReadFileBytes(const path& file, std::uint64_t offset) {
   LARGE_INTEGER start{};
   start.QuadPart = static_cast<LONGLONG>(offset);
   if (!SetFilePointerEx(open.get(), start, nullptr, FILE_BEGIN)) return bytes;
-  bytes.resize(static_cast<std::size_t>(size - offset));
+  bytes.resize(static_cast<std::size_t>(std::min(size - offset, maxBytes)));
   std::size_t done = 0;
   while (done < bytes.size()) {
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));

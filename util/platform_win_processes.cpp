@@ -84,7 +84,8 @@ std::optional<ChildProcess> StartProcess(const ProcessLaunch& launch) {
   // A process group of its own, so that a console interrupt meant for us does not reach it. It
   // shares our console when we have one; a window program's child gets none, rather than a
   // console window of its own. All it writes goes to the log either way.
-  DWORD flags = CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS;
+  // Suspended until it is in its job, so that nothing it starts can escape the job.
+  DWORD flags = CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS | CREATE_SUSPENDED;
   if (GetConsoleCP() == 0) flags |= DETACHED_PROCESS;
   if (inherited.get()) flags |= EXTENDED_STARTUPINFO_PRESENT;
   std::wstring commandLine =
@@ -96,28 +97,56 @@ std::optional<ChildProcess> StartProcess(const ProcessLaunch& launch) {
                       &process)) {
     return std::nullopt;
   }
-  CloseHandle(process.hThread);
   ChildProcess child;
   child.id = process.dwProcessId;
   child.handle = reinterpret_cast<std::intptr_t>(process.hProcess);
+  // A job of its own holds the child and whatever it starts, so that a stop reaches them all and
+  // nothing else. Where the system refuses one, the stop ends the child alone.
+  if (HANDLE job = launch.ownGroup ? CreateJobObjectW(nullptr, nullptr) : nullptr) {
+    if (AssignProcessToJobObject(job, process.hProcess)) {
+      child.group = reinterpret_cast<std::intptr_t>(job);
+    } else {
+      CloseHandle(job);
+    }
+  }
+  ResumeThread(process.hThread);
+  CloseHandle(process.hThread);
   return child;
 }
 
 bool IsProcessRunning(ChildProcess& child) {
-  if (child.ended || child.handle == 0) return false;
+  if (child.ended || child.handle == kNoWaitHandle || child.handle == 0) return false;
   const HANDLE process = reinterpret_cast<HANDLE>(child.handle);
   // Waiting on the handle, not GetExitCodeProcess: a program may end with the code 259 itself.
   if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) return true;
   child.ended = true;
   DWORD code = 0;
-  if (GetExitCodeProcess(process, &code)) child.exitCode = static_cast<int>(code);
+  if (GetExitCodeProcess(process, &code)) {
+    child.exitCode = static_cast<int>(code);
+    // The codes of an error status (an access violation, an unhandled exception) tell a crash.
+    child.endedAbnormally = (code & 0xC0000000u) == 0xC0000000u;
+  }
   return false;
+}
+
+void StopProcess(ChildProcess& child) {
+  if (!IsProcessRunning(child)) return;
+  if (child.group != 0 && TerminateJobObject(reinterpret_cast<HANDLE>(child.group), 0)) return;
+  if (TerminateProcess(reinterpret_cast<HANDLE>(child.handle), 0)) return;
+  const DWORD error = GetLastError();
+  // It may have ended by itself in the meantime.
+  if (!IsProcessRunning(child)) return;
+  throw win::SystemError(error, "Cannot stop process " + std::to_string(child.id));
 }
 
 void ReleaseProcess(ChildProcess& child) {
   IsProcessRunning(child);
-  if (child.handle != 0) CloseHandle(reinterpret_cast<HANDLE>(child.handle));
-  child.handle = 0;
+  if (child.handle != kNoWaitHandle && child.handle != 0) {
+    CloseHandle(reinterpret_cast<HANDLE>(child.handle));
+  }
+  if (child.group != 0) CloseHandle(reinterpret_cast<HANDLE>(child.group));
+  child.handle = kNoWaitHandle;
+  child.group = 0;
 }
 
 bool InterruptProcess(const ChildProcess& child, Interrupt kind) {
@@ -148,17 +177,6 @@ std::vector<ProcessEntry> ListProcesses() {
     processes.push_back(std::move(process));
   }
   return processes;
-}
-
-bool TerminateProcessById(std::uint32_t id) {
-  // 0 is the system's idle process, never ours to stop.
-  if (id == 0) return false;
-  const OwnedHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, id));
-  if (!process.valid()) return false;
-  if (!TerminateProcess(process.get(), 0)) {
-    throw win::SystemError(GetLastError(), "Cannot stop process " + std::to_string(id));
-  }
-  return true;
 }
 
 }  // namespace tb::platform

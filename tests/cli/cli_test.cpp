@@ -5,7 +5,6 @@
 #include "tests/support/run_tool.h"
 #include "tests/support/stand_in_encoder.h"
 #include "util/file_names.h"
-#include "util/kill_processes_by_path.h"
 #include "util/platform.h"
 
 namespace tb {
@@ -59,7 +58,9 @@ TEST_F(CliTest, RefusesBadOptionsAndBadBatchesWithExitCodeTwo) {
   };
   const Case cases[] = {
       {{"--output", Outputs()}, "There are no files to convert!\n"},
-      {{"--output", Outputs() + "/missing", a}, "The destination folder does not exist!\n"},
+      // Every listed file still gets its line.
+      {{"--output", Outputs() + "/missing", a},
+       "The destination folder does not exist!\n" + a + "\tNot converted\n"},
       {{"--preset", "6", a},
        "tesselbrook-cli: bad preset index '6' (0 to 5, see --list-presets)\n"},
       {{"--preset"}, "tesselbrook-cli: --preset needs a value\n"},
@@ -102,8 +103,7 @@ TEST_F(CliTest, AnInterruptStopsAndATerminationClosesLeavingNoEncoderBehind) {
       platform::SleepMilliseconds(5);
     }
     if (!platform::InterruptProcess(*cli, c.interrupt)) {
-      platform::TerminateProcessById(cli->id);
-      KillProcessesByPath(system_, encoder_.EncoderProgram());
+      platform::StopProcess(*cli);
       platform::ReleaseProcess(*cli);
       GTEST_SKIP() << "this system cannot send that interrupt to one process";
     }
@@ -111,7 +111,7 @@ TEST_F(CliTest, AnInterruptStopsAndATerminationClosesLeavingNoEncoderBehind) {
     platform::ReleaseProcess(*cli);
 
     EXPECT_EQ(cli->exitCode, c.exitCode);
-    EXPECT_EQ(test::ReadToolOutput(output), a + "\tStopped\n");
+    EXPECT_EQ(test::ReadToolOutput(output), a + "\tStopped\n" + b + "\tNot converted\n");
     EXPECT_FALSE(std::filesystem::exists(Output("a")));
     EXPECT_EQ(encoder_.RunningEncoders(), 0);
   }

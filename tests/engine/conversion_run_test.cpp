@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <system_error>
+#include <thread>
 
 #include "tests/support/fake_window.h"
 #include "tests/support/stand_in_encoder.h"
@@ -272,45 +273,54 @@ TEST_F(ConversionRunTest, TheCloseStopsTheEncoderAndStartsNoFurtherRow) {
   }
 }
 
-// The path-based stop fails once; stopping our own encoder by its id then works.
-class FailingTermination : public System {
+// The first stop of an encoder is refused; the next one works.
+class FailingStop : public System {
  public:
-  bool TerminateProcessById(std::uint32_t id) override {
+  void StopProcess(platform::ChildProcess& child) override {
     if (!failed_) {
       failed_ = true;
       throw std::system_error(std::make_error_code(std::errc::operation_not_permitted),
-                              "Cannot stop process " + std::to_string(id));
+                              "Cannot stop process " + std::to_string(child.id));
     }
-    return System::TerminateProcessById(id);
+    System::StopProcess(child);
   }
 
  private:
   bool failed_ = false;
 };
 
+// The log of the first row cannot be read.
 class UnreadableLog : public System {
  public:
-  std::string ReadFileBytes(const std::filesystem::path&, std::uint64_t) override {
-    throw std::system_error(std::make_error_code(std::errc::permission_denied),
-                            "Cannot open file \"log\"");
+  std::string ReadFileBytes(const std::filesystem::path& file, std::uint64_t offset,
+                            std::uint64_t maxBytes) override {
+    if (reads_++ == 0) {
+      throw std::system_error(std::make_error_code(std::errc::permission_denied),
+                              "Cannot open file \"log\"");
+    }
+    return System::ReadFileBytes(file, offset, maxBytes);
   }
+
+ private:
+  int reads_ = 0;
 };
 
-TEST_F(ConversionRunTest, AnErrorInsideTheRunEndsTheBatchCleanly) {
-  FailingTermination failingTermination;
+TEST_F(ConversionRunTest, AnErrorInsideARowShowsInThatRowAndTheBatchGoesOn) {
+  FailingStop failingStop;
   UnreadableLog unreadableLog;
   struct Case {
     const char* what;
     System& system;
     std::string script;
     const char* message;
+    const char* secondStatus;
   };
   const Case cases[] = {
-      {"a termination that fails", failingTermination,
+      {"a stop that fails", failingStop,
        "output 6000\nsay x: Invalid argument\n" + std::string(kDuration) + "hang\n",
-       "Cannot stop process"},
-      {"a log that cannot be read", unreadableLog, std::string(kDuration) + "output 6000\nhang\n",
-       "Cannot open file \"log\": Permission denied"},
+       "Cannot stop process", "Error: Invalid argument"},
+      {"a log that cannot be read", unreadableLog, std::string(kDuration) + "output 6000\n",
+       "Cannot open file \"log\": Permission denied", "Converted"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -326,12 +336,10 @@ TEST_F(ConversionRunTest, AnErrorInsideTheRunEndsTheBatchCleanly) {
     EXPECT_EQ(encoder.RunningEncoders(), 0);
     EXPECT_TRUE(window.rows[0].status.starts_with(std::string("Error: ") + c.message))
         << window.rows[0].status;
-    EXPECT_EQ(window.rows[1].status, "Ready...");
     EXPECT_FALSE(std::filesystem::exists(Output("a")));
-    ASSERT_EQ(window.errors.size(), 1u);
-    EXPECT_TRUE(window.errors[0].starts_with(std::string("Tesselbrook: ") + c.message));
-    EXPECT_TRUE(window.errors[0].ends_with("."));
-    EXPECT_TRUE(endOfBatch.actions.empty());
+    EXPECT_EQ(window.rows[1].status, c.secondStatus);
+    EXPECT_EQ(endOfBatch.actions,
+              (std::vector<std::string>{"shutdown", "sound music-box-big-daddy.wav"}));
     EXPECT_TRUE(window.buttons[RunButton::Convert] && window.buttons[RunButton::Remove] &&
                 !window.buttons[RunButton::Stop]);
     EXPECT_FALSE(run->BatchRunning());
@@ -396,6 +404,177 @@ TEST_F(ConversionRunTest, TheOptionsAreReadWhenTheBatchEnds) {
   window.onDispatch = [&] { window.shutdown = true; };
   Run();
   EXPECT_EQ(endOfBatch.actions, std::vector<std::string>{"shutdown"});
+}
+
+TEST_F(ConversionRunTest, AnEncoderThatFailsOrEndsUnexpectedlyIsNeverReportedConverted) {
+  struct Case {
+    const char* what;
+    std::string script;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"an exit code", std::string(kDuration) + "output 6000\nexit 1\n",
+       "Error: The encoder failed (exit code 1)"},
+      {"a full disk",
+       std::string(kDuration) +
+           "output 6000\nsay {destination}: No space left on device\nsay Conversion failed!\n"
+           "exit 1\n",
+       "Error: The encoder failed (exit code 1)"},
+      {"a crash", std::string(kDuration) + "output 6000\ncrash\n",
+       "Error: The encoder ended unexpectedly"},
+      {"a known error and an exit code",
+       std::string(kDuration) + "sleep 100\noutput 6000\nsay x: Invalid argument\nexit 1\n",
+       "Error: Invalid argument"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window = test::FakeWindow();
+    window.outputFolder = PathToUtf8(encoder.Outputs());
+    encoder.Script(c.script);
+    window.AddRow(encoder.Source("a.avi"));
+    Run();
+    EXPECT_EQ(window.rows[0].status, c.status);
+    // What a failed encoder leaves does not play.
+    EXPECT_FALSE(std::filesystem::exists(Output("a")));
+  }
+}
+
+TEST_F(ConversionRunTest, FileNamesAndTagsThatLookLikeMessagesAreNeverTakenForThem) {
+  const char* names[] = {"Unknown encoder.mkv", "x: Invalid argument.mkv", "Duration: NA, y.mkv",
+                         "Duration: 9:00:00, z.mkv", "plain.mkv"};
+  // The encoder echoes both names and lists the source's tags, as it does.
+  encoder.Script(
+      "say Input #0, matroska,webm, from '{source}':\n"
+      "say   Metadata:\n"
+      "say     title           : Unknown encoder\n"
+      "say     comment         : Duration: 9:00:00, x: Invalid argument\n"
+      "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\n"
+      "say     Metadata:\n"
+      "say       handler_name    : Stream map '0:v:0' matches no streams\n"
+      "say Output #0, mp4, to '{destination}':\n"
+      "progress 3\noutput 6000\n");
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    window = test::FakeWindow();
+    window.outputFolder = PathToUtf8(encoder.Outputs());
+    const std::string source = encoder.Source(name);
+    // Some systems allow no colon in a name.
+    if (!std::filesystem::exists(Utf8ToPath(source))) continue;
+    window.AddRow(source);
+    Run();
+    EXPECT_EQ(window.rows[0].status, "Converted");
+    EXPECT_EQ(window.progressMaximum, 3);
+  }
+}
+
+TEST_F(ConversionRunTest, AStopStopsThisRunsEncoderAndNoOtherCopys) {
+  // Another copy of the program converts with the same installation, at the same time.
+  test::FakeWindow otherWindow;
+  otherWindow.outputFolder = PathToUtf8(encoder.Outputs() / "other");
+  std::filesystem::create_directories(encoder.Outputs() / "other");
+  otherWindow.AddRow(encoder.Source("other.avi"));
+  RunPaths otherPaths = encoder.Paths();
+  otherPaths.logFile = encoder.Sources() / "other-log.txt";
+  System otherSystem;
+  test::RecordingEndOfBatch otherEnd;
+  ConversionRun other(otherWindow, otherSystem, otherEnd, otherPaths);
+  // The output is written only at the end: an encoder that was killed leaves none.
+  encoder.Script(std::string(kDuration) + "progress 1\nsleep 1500\noutput 6000\n");
+  std::thread copy([&] { other.btnConvertClick(); });
+  while (encoder.RunningEncoders() == 0) platform::SleepMilliseconds(5);
+
+  window.AddRow(encoder.Source("mine.avi"));
+  window.onDispatch = [&] {
+    if (window.progressMaximum > 0 && !run->IsStopped) run->btnStopClick();
+  };
+  Run();
+  copy.join();
+  EXPECT_EQ(window.rows[0].status, "Stopped");
+  EXPECT_EQ(otherWindow.rows[0].status, "Converted");
+}
+
+TEST_F(ConversionRunTest, NoRowWritesOverAListedSourceHoweverTheFolderIsReached) {
+  const std::filesystem::path link = encoder.Outputs() / "link to sources";
+  std::error_code unsupported;
+  std::filesystem::create_directory_symlink(encoder.Sources(), link, unsupported);
+  if (unsupported) GTEST_SKIP() << "this system's library cannot create links";
+  encoder.Script(SuccessfulScript());
+  // The second row is the first row's output of an earlier conversion, listed as a source.
+  window.AddRow(encoder.Source("a.avi"));
+  const std::string earlier = PathToUtf8(encoder.Sources() / "Converted-a.mp4");
+  WriteFile(Utf8ToPath(earlier), "a video of its own");
+  window.AddRow(earlier);
+  window.outputFolder = PathToUtf8(link);
+  Run();
+  EXPECT_EQ(window.Statuses(), (std::vector<std::string>{"Converted", "Converted"}));
+  EXPECT_EQ(ReadFile(Utf8ToPath(earlier)), "a video of its own");
+  EXPECT_TRUE(std::filesystem::exists(encoder.Sources() / "Converted-a (2).mp4"));
+}
+
+TEST_F(ConversionRunTest, ASourceThatIsNoFileOfDataIsAnErrorAndNoEncoderStarts) {
+  encoder.Script("arguments started.bin\n" + SuccessfulScript());
+  std::filesystem::create_directories(encoder.Sources() / "a folder.avi");
+  window.AddRow(PathToUtf8(encoder.Sources() / "a folder.avi"));
+  // A device that never ends, where the system has one.
+  const bool withDevice = std::filesystem::exists("/dev/zero");
+  if (withDevice) window.AddRow("/dev/zero");
+  window.AddRow(encoder.Source("a.avi"));
+  Run();
+  std::vector<std::string> expected(withDevice ? 2 : 1, "Error: Not a video file");
+  expected.push_back("Converted");
+  EXPECT_EQ(window.Statuses(), expected);
+  EXPECT_TRUE(std::filesystem::exists(encoder.EncoderFolder() / "started.bin"));
+  std::filesystem::remove(encoder.EncoderFolder() / "started.bin");
+}
+
+// A log of a given size made up as it is read: a film's worth of progress lines, then an error.
+class HugeLog : public System {
+ public:
+  HugeLog(std::filesystem::path log, std::uint64_t size) : log_(std::move(log)), size_(size) {}
+  std::uint64_t largestRead = 0;
+
+  std::int64_t FileSizeOf(const std::filesystem::path& file) override {
+    return file == log_ ? static_cast<std::int64_t>(size_) : System::FileSizeOf(file);
+  }
+  std::string ReadFileBytes(const std::filesystem::path& file, std::uint64_t offset,
+                            std::uint64_t maxBytes) override {
+    if (file != log_) return System::ReadFileBytes(file, offset, maxBytes);
+    static const std::string line =
+        "frame=  100 fps= 25 q=28.0 size=  64kB time=00:00:04.00 bitrate= 512.0kbits/s\r";
+    static const std::string header =
+        "  Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\n";
+    static const std::string end = "\nout.mp4: Invalid argument\n";
+    if (offset >= size_) return {};
+    const std::uint64_t count = std::min(maxBytes, size_ - offset);
+    largestRead = std::max(largestRead, count);
+    std::string bytes;
+    bytes.reserve(count);
+    for (std::uint64_t at = offset; at < offset + count; ++at) {
+      if (at < header.size()) {
+        bytes += header[at];
+      } else if (at >= size_ - end.size()) {
+        bytes += end[at - (size_ - end.size())];
+      } else {
+        bytes += line[(at - header.size()) % line.size()];
+      }
+    }
+    return bytes;
+  }
+
+ private:
+  std::filesystem::path log_;
+  std::uint64_t size_;
+};
+
+TEST_F(ConversionRunTest, TheFinalScanReadsAHugeLogInPiecesAndFindsItsEnd) {
+  HugeLog huge(encoder.LogFile(), 48u << 20);
+  encoder.Script(SuccessfulScript());
+  window.AddRow(encoder.Source("a.avi"));
+  window.AddRow(encoder.Source("b.avi"));
+  Run(huge);
+  EXPECT_EQ(window.Statuses(),
+            (std::vector<std::string>{"Error: Invalid argument", "Error: Invalid argument"}));
+  EXPECT_LE(huge.largestRead, 1u << 20);
 }
 
 }  // namespace

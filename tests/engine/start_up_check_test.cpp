@@ -23,7 +23,10 @@ class ScriptedEncoder : public System {
   std::optional<std::uint32_t> firstStop;
 
   std::uint32_t TickCount() override { return now; }
-  void SleepMilliseconds(std::uint32_t ms) override { now += ms; }
+  bool WaitForHandles(const std::vector<platform::WaitHandle>&, std::uint32_t ms) override {
+    now += ms;
+    return false;
+  }
 
   bool FileExists(const std::filesystem::path& file) override {
     return file != log_ || now >= logAppearsAt;
@@ -34,10 +37,11 @@ class ScriptedEncoder : public System {
     return now >= logAppearsAt ? static_cast<std::int64_t>(logText.size()) : -1;
   }
   void DeleteFileForced(const std::filesystem::path&) override {}
-  std::string ReadFileBytes(const std::filesystem::path&, std::uint64_t offset) override {
+  std::string ReadFileBytes(const std::filesystem::path&, std::uint64_t offset,
+                            std::uint64_t maxBytes) override {
     if (now < logAppearsAt || offset >= logText.size()) return {};
     if (!firstRead) firstRead = now;
-    return logText.substr(offset);
+    return logText.substr(offset, maxBytes);
   }
 
   std::optional<platform::ChildProcess> StartProcess(const platform::ProcessLaunch&) override {
@@ -45,11 +49,10 @@ class ScriptedEncoder : public System {
   }
   bool IsProcessRunning(platform::ChildProcess&) override { return running_ && now < endsAt; }
   void ReleaseProcess(platform::ChildProcess&) override {}
-  // Stopping the encoder by its path ends it at once.
-  std::vector<platform::ProcessEntry> ListProcesses() override {
+  // Stopping the encoder ends it at once.
+  void StopProcess(platform::ChildProcess&) override {
     if (!firstStop) firstStop = now;
     running_ = false;
-    return {};
   }
 
  private:
@@ -60,6 +63,8 @@ class ScriptedEncoder : public System {
 class StartUpCheckTest : public ::testing::Test {
  protected:
   StartUpCheckTest() : encoder_(folder_ / "log") {
+    // The clock moves only while the run waits.
+    window_.onWait = [this](std::uint32_t ms) { encoder_.now += ms; };
     test::WriteFile(folder_ / "a.avi", "video");
     window_.outputFolder = PathToUtf8(folder_.Path());
     window_.AddRow(PathToUtf8(folder_ / "a.avi"));

@@ -2,7 +2,8 @@
 // command a line, writing to standard error (which the run puts into the log) as the encoder
 // would. Standard C++ and the platform layer only, so that it builds wherever the engine does.
 //
-//   say TEXT         TEXT and a line feed; "\r" and "\n" in TEXT stand for CR and LF
+//   say TEXT         TEXT and a line feed; "\r" and "\n" in TEXT stand for CR and LF, "{source}"
+//                    and "{destination}" for the paths it got, as the encoder echoes them
 //   write TEXT       TEXT alone, with the same escapes
 //   progress SECS    one progress line for that position, ended by a CR alone
 //   flood LINES      that many progress lines, as fast as it can
@@ -12,6 +13,8 @@
 //   hang             waits until it is killed (two minutes at most, so that a test that dies
 //                    leaves nothing running for long)
 //   exit CODE        ends with that exit code
+//   crash            ends as a program that crashes does
+//   child            starts another copy of itself that hangs (as an encoder's helper would)
 //
 // Without a script it plays a short, successful conversion.
 
@@ -22,12 +25,31 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "util/file_names.h"
 #include "util/platform.h"
 
 namespace {
+
+// The paths it got: the one after "-i" and the last argument.
+struct Paths {
+  std::string source;
+  std::string destination;
+};
+
+std::string Substituted(std::string text, const Paths& paths) {
+  for (const auto& [marker, value] :
+       {std::pair<std::string, std::string>{"{source}", paths.source},
+        std::pair<std::string, std::string>{"{destination}", paths.destination}}) {
+    for (std::size_t at = text.find(marker); at != std::string::npos;
+         at = text.find(marker, at + value.size())) {
+      text.replace(at, marker.size(), value);
+    }
+  }
+  return text;
+}
 
 std::string Unescape(const std::string& text) {
   std::string out;
@@ -65,6 +87,16 @@ int main(int argc, char** argv) {
   // Every argument as UTF-8, also where the narrow argv is in the ANSI code page.
   std::vector<std::string> arguments = tb::platform::ProgramArguments(argc, argv);
   if (!arguments.empty()) arguments.erase(arguments.begin());
+  // A helper started by the "child" command only waits until it is stopped.
+  if (arguments.size() == 1 && arguments[0] == "--hang") {
+    Sleep(120000);
+    return 0;
+  }
+  Paths paths;
+  for (std::size_t at = 0; at + 1 < arguments.size(); ++at) {
+    if (arguments[at] == "-i") paths.source = arguments[at + 1];
+  }
+  if (!arguments.empty()) paths.destination = arguments.back();
   const std::filesystem::path folder = tb::platform::ProgramFile().parent_path();
   std::ifstream script(folder / "script.txt");
   std::stringstream commands;
@@ -81,7 +113,7 @@ int main(int argc, char** argv) {
     const std::string command = line.substr(0, blank);
     const std::string value = blank == std::string::npos ? "" : line.substr(blank + 1);
     if (command == "say") {
-      Write(Unescape(value) + "\n");
+      Write(Substituted(Unescape(value), paths) + "\n");
     } else if (command == "write") {
       Write(Unescape(value));
     } else if (command == "progress") {
@@ -101,6 +133,14 @@ int main(int argc, char** argv) {
       Sleep(120000);
     } else if (command == "exit") {
       return std::stoi(value);
+    } else if (command == "crash") {
+      // An access violation: a signal here, an error status on Windows.
+      *static_cast<volatile int*>(nullptr) = 0;
+    } else if (command == "child") {
+      tb::platform::ProcessLaunch helper{
+          tb::platform::ProgramFile(), {"--hang"}, folder, folder / "child-log.txt", false};
+      tb::platform::DeleteFileForced(helper.outputFile);
+      if (auto started = tb::platform::StartProcess(helper)) tb::platform::ReleaseProcess(*started);
     }
   }
   return 0;

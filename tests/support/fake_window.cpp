@@ -1,5 +1,7 @@
 #include "tests/support/fake_window.h"
 
+#include <algorithm>
+
 namespace tb::test {
 
 std::vector<std::string> FakeWindow::Statuses() const {
@@ -21,6 +23,14 @@ void FakeWindow::SetProgressPosition(int position) {
 void FakeWindow::ProcessMessages() {
   ++dispatches;
   if (onDispatch) onDispatch();
+}
+
+void FakeWindow::WaitForEvents(const std::vector<platform::WaitHandle>& handles,
+                               std::uint32_t milliseconds) {
+  ProcessMessages();
+  waits.push_back(milliseconds);
+  if (onWait) return onWait(milliseconds);
+  platform::WaitForHandles(handles, std::min(milliseconds, longestRealWait));
 }
 
 void FakeWindow::ShowRefusal(const std::string& caption, const std::string& text) {

@@ -2,13 +2,14 @@
 // A window for driving a conversion run in tests: rows, options and buttons as plain data, and a
 // hook that runs at every message dispatch (where a real window would run Stop or the close).
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "engine/run_window.h"
 #include "engine/end_of_batch_actions.h"
+#include "engine/run_window.h"
 #include "util/system.h"
 
 namespace tb::test {
@@ -40,6 +41,12 @@ class FakeWindow : public RunWindow {
   int dispatches = 0;
   // Runs inside every dispatch.
   std::function<void()> onDispatch;
+  // Every wait the run asked for, in milliseconds.
+  std::vector<std::uint32_t> waits;
+  // Takes the place of a real wait: for a test whose clock moves only when the run waits.
+  std::function<void(std::uint32_t)> onWait;
+  // A real wait lasts this long at most, so that a test's dispatch hook runs often.
+  std::uint32_t longestRealWait = 10;
 
   void AddRow(const std::string& caption) { rows.push_back({caption, "Ready...", {}}); }
   std::vector<std::string> Statuses() const;
@@ -55,6 +62,8 @@ class FakeWindow : public RunWindow {
   bool PlaySoundWhenDone() const override { return playSound; }
   bool ShutdownWhenDone() const override { return shutdown; }
   void ProcessMessages() override;
+  void WaitForEvents(const std::vector<platform::WaitHandle>& handles,
+                     std::uint32_t milliseconds) override;
   bool Terminated() const override { return terminated; }
   std::string ApplicationTitle() const override { return "Tesselbrook"; }
   void ShowRefusal(const std::string& caption, const std::string& text) override;

@@ -67,7 +67,10 @@ TEST_F(RunFromWindowTest, AMissingOrEmptyOutputFolderIsRefused) {
 }
 
 TEST_F(RunFromWindowTest, ABatchConvertsEveryRowShowsProgressAndEndsWithTheChosenActions) {
-  encoder.Script(SuccessfulScript());
+  // Slow enough for the test's timer to see each row at work.
+  encoder.Script(
+      "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\n"
+      "progress 1\nprogress 2\nprogress 3\nsleep 100\noutput 6000\n");
   WriteFile(encoder.Paths().soundFile, "RIFF");
   AddSources({"a.avi", "b.mkv"});
   ButtonStates during;

@@ -5,7 +5,6 @@
 #include "tests/support/stand_in_encoder.h"
 #include "tests/support/temp_folder.h"
 #include "util/file_names.h"
-#include "util/kill_processes_by_path.h"
 #include "util/platform.h"
 
 namespace tb {
@@ -137,39 +136,124 @@ TEST(StartProcess, CreatesTheLogReadableByItsOwnerOnly) {
             std::filesystem::perms::none);
 }
 
-// A process table of the test's own making: nothing real is ever stopped here.
-class FakeProcessTable : public System {
- public:
-  std::vector<platform::ProcessEntry> processes;
-  std::vector<std::uint32_t> terminated;
-  std::vector<platform::ProcessEntry> ListProcesses() override { return processes; }
-  bool TerminateProcessById(std::uint32_t id) override {
-    terminated.push_back(id);
-    return true;
+// Waits until the condition holds, five seconds at most.
+template <class Condition>
+bool Eventually(Condition condition) {
+  for (int tries = 0; tries < 500; ++tries) {
+    if (condition()) return true;
+    platform::SleepMilliseconds(10);
   }
-};
-
-TEST(KillProcessesByPath, MatchesThePathIgnoringOnlyTheCaseOfAsciiLetters) {
-  FakeProcessTable table;
-  table.processes = {{11, "/opt/tb/ffmpeg/ffmpeg"},
-                     {12, "/OPT/TB/FFMPEG/FFMPEG"},
-                     {13, "/opt/tb/ffmpeg/ffmpeg2"},
-                     {14, ""},
-                     {15, Utf8ToPath("/opt/tb/ÄRGER/ffmpeg")},
-                     {16, Utf8ToPath("/opt/tb/ärger/ffmpeg")}};
-  KillProcessesByPath(table, "/opt/tb/ffmpeg/ffmpeg");
-  KillProcessesByPath(table, Utf8ToPath("/opt/tb/ärger/ffmpeg"));
-  EXPECT_EQ(table.terminated, (std::vector<std::uint32_t>{11, 12, 16}));
+  return condition();
 }
 
-TEST(KillProcessesByPath, PassesAFailedTerminationOn) {
-  class FailingTable : public FakeProcessTable {
-    bool TerminateProcessById(std::uint32_t) override {
-      throw std::system_error(std::make_error_code(std::errc::operation_not_permitted));
-    }
-  } table;
-  table.processes = {{11, "/opt/tb/ffmpeg/ffmpeg"}};
-  EXPECT_THROW(KillProcessesByPath(table, "/opt/tb/ffmpeg/ffmpeg"), std::system_error);
+TEST(StopProcess, EndsTheChildAndWhatItStartedButNoOtherProcess) {
+  test::StandInEncoder encoder;
+  encoder.Script("child\nhang\n");
+  auto stopped = platform::StartProcess(
+      {encoder.EncoderProgram(), {}, encoder.EncoderFolder(), encoder.LogFile()});
+  auto other = platform::StartProcess(
+      {encoder.EncoderProgram(), {}, encoder.EncoderFolder(), encoder.Sources() / "other.txt"});
+  ASSERT_TRUE(stopped && other);
+  // Each copy and the helper it started.
+  ASSERT_TRUE(Eventually([&] { return encoder.RunningEncoders() == 4; }));
+
+  platform::StopProcess(*stopped);
+  EXPECT_TRUE(Eventually([&] { return !platform::IsProcessRunning(*stopped); }));
+  EXPECT_TRUE(Eventually([&] { return encoder.RunningEncoders() == 2; }));
+  EXPECT_TRUE(platform::IsProcessRunning(*other));
+
+  platform::StopProcess(*other);
+  EXPECT_TRUE(Eventually([&] { return encoder.RunningEncoders() == 0; }));
+  platform::ReleaseProcess(*stopped);
+  platform::ReleaseProcess(*other);
+}
+
+TEST(StartProcess, TellsAnExitCodeAndACrashApart) {
+  test::StandInEncoder encoder;
+  struct Case {
+    const char* script;
+    int exitCode;
+    bool abnormal;
+  };
+  for (const Case& c :
+       {Case{"exit 0\n", 0, false}, Case{"exit 3\n", 3, false}, Case{"crash\n", -1, true}}) {
+    SCOPED_TRACE(c.script);
+    encoder.Script(c.script);
+    platform::DeleteFileForced(encoder.LogFile());
+    auto child = platform::StartProcess(
+        {encoder.EncoderProgram(), {}, encoder.EncoderFolder(), encoder.LogFile()});
+    ASSERT_TRUE(child);
+    ASSERT_TRUE(Eventually([&] { return !platform::IsProcessRunning(*child); }));
+    EXPECT_EQ(child->endedAbnormally, c.abnormal);
+    if (!c.abnormal) EXPECT_EQ(child->exitCode, c.exitCode);
+    platform::ReleaseProcess(*child);
+  }
+}
+
+TEST(WaitForHandles, WakesWhenTheChildEndsOrItsLogIsWritten) {
+  test::StandInEncoder encoder;
+  encoder.Script("sleep 200\nsay hello\nsleep 200\n");
+  auto child = platform::StartProcess(
+      {encoder.EncoderProgram(), {}, encoder.EncoderFolder(), encoder.LogFile()});
+  ASSERT_TRUE(child);
+  platform::FileWatch watch(encoder.LogFile());
+  if (watch.Handle() != platform::kNoWaitHandle) {
+    // Nothing is written for a while, then a line.
+    EXPECT_TRUE(platform::WaitForHandles({watch.Handle()}, 10000));
+    EXPECT_EQ(ReadFile(encoder.LogFile()), "hello\n");
+    watch.Clear();
+    EXPECT_FALSE(platform::WaitForHandles({watch.Handle()}, 0));
+  }
+  if (child->handle != platform::kNoWaitHandle) {
+    EXPECT_TRUE(platform::WaitForHandles({child->handle}, 10000));
+    EXPECT_FALSE(platform::IsProcessRunning(*child));
+  }
+  EXPECT_TRUE(Eventually([&] { return !platform::IsProcessRunning(*child); }));
+  platform::ReleaseProcess(*child);
+}
+
+TEST(FileIdentity, IsTheSameForEverySpellingOfOneFileAndOnlyForIt) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder / "real" / "sub");
+  WriteFile(folder / "real" / "v.mkv", "one");
+  WriteFile(folder / "v.mkv", "another");
+  const auto identity = platform::IdentityOf(folder / "real" / "v.mkv");
+  ASSERT_TRUE(identity);
+  EXPECT_EQ(platform::IdentityOf(folder / "real" / "sub" / ".." / "v.mkv"), identity);
+  EXPECT_NE(platform::IdentityOf(folder / "v.mkv"), identity);
+  EXPECT_FALSE(platform::IdentityOf(folder / "missing.mkv"));
+  if (CreatedLink(folder / "real" / "sub", folder / "link")) {
+    // The system resolves "link/.." through the link, to "real": no text rule may shorten it.
+    EXPECT_EQ(platform::IdentityOf(folder / "link" / ".." / "v.mkv"), identity);
+    EXPECT_TRUE(CreatedLink(folder / "real" / "v.mkv", folder / "v-link.mkv"));
+    EXPECT_EQ(platform::IdentityOf(folder / "v-link.mkv"), identity);
+  }
+}
+
+TEST(IsRegularFile, HoldsOnlyForAFileOfData) {
+  TempFolder folder;
+  WriteFile(folder / "v.mkv", "data");
+  EXPECT_TRUE(platform::IsRegularFile(folder / "v.mkv"));
+  EXPECT_FALSE(platform::IsRegularFile(folder.Path()));
+  EXPECT_FALSE(platform::IsRegularFile(folder / "missing.mkv"));
+}
+
+TEST(CreatePrivateFolder, MakesANewFolderEachTimeThatOnlyItsOwnerMayEnter) {
+  TempFolder parent;
+  const std::filesystem::path first = platform::CreatePrivateFolder(parent.Path(), "tb-");
+  const std::filesystem::path second = platform::CreatePrivateFolder(parent.Path(), "tb-");
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.parent_path(), parent.Path());
+  EXPECT_TRUE(first.filename().string().starts_with("tb-"));
+  EXPECT_TRUE(std::filesystem::is_empty(first));
+  if (PermissionsShowOwnerOnly(parent.Path())) {
+    EXPECT_EQ(std::filesystem::status(first).permissions() &
+                  (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+  }
+  EXPECT_TRUE(platform::CreatePrivateFolder(parent / "missing", "tb-").empty());
 }
 
 }  // namespace

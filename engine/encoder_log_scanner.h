@@ -1,0 +1,57 @@
+#pragma once
+// Reads the encoder's log as it grows, a line at a time, for what the run looks for in it: the
+// source's duration and the known error messages. Only the encoder's own message text counts:
+// the names of the source and the destination, which the encoder echoes, and the metadata values
+// it lists (titles, comments, any text a file may carry) are left out, so that no file name or
+// tag can pass for a message. Memory stays small however long the log grows.
+
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tb {
+
+class EncoderLogScanner {
+ public:
+  // The texts under which the encoder echoes the file names, as they stand in its log.
+  explicit EncoderLogScanner(std::vector<std::string> echoedNames = {});
+
+  // Any piece of the log, as UTF-8; a line counts once it has its end.
+  void Feed(std::string_view text);
+  // The log has ended: its last line counts even without a line end.
+  void Finish();
+
+  // A finished line of message text held "Duration:".
+  bool SawDuration() const { return sawDuration_; }
+  // The message text after the first "Duration: " up to the first ", " after it; empty while no
+  // ", " has followed.
+  std::string DurationText() const;
+  // The normalised text of the first row of the error table that occurs in the message text (the
+  // table's order decides), empty when none does; and the whole line it was found in.
+  const std::string& Error() const { return error_; }
+  const std::string& ErrorLine() const { return errorLine_; }
+  // The newest lines of message text that are not progress lines, oldest first.
+  std::vector<std::string> LastMessageLines() const;
+
+ private:
+  void TakeLine(std::string_view line);
+  std::string MessageText(std::string_view line);
+
+  std::vector<std::string> echoedNames_;
+  std::string partial_;
+  // The indentation of the "Metadata:" heading whose entries are being passed over.
+  std::optional<std::size_t> metadataIndent_;
+  bool sawDuration_ = false;
+  std::string duration_;
+  bool durationEnded_ = false;
+  std::size_t errorRow_;
+  std::string error_;
+  std::string errorLine_;
+  std::deque<std::string> lastLines_;
+};
+
+}  // namespace tb
