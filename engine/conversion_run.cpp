@@ -446,6 +446,8 @@ void ConversionRun::DelayWithMessages(std::uint32_t milliseconds,
                                       const std::function<bool()>& endsEarly,
                                       std::uint32_t lookAgainAfter) {
   const std::uint32_t start = system_.TickCount();
+  // Every wait lets the window's handlers run at least once, also one that ends at once.
+  window_.ProcessMessages();
   for (;;) {
     if (endsEarly && endsEarly()) return;
     const std::uint32_t elapsed = system_.TickCount() - start;

@@ -88,6 +88,8 @@ std::string EncoderLogScanner::MessageText(std::string_view line) {
 }
 
 void EncoderLogScanner::TakeLine(std::string_view line) {
+  // CR LF ends one line, not two: the empty text between them is no line of its own.
+  if (line.empty()) return;
   const std::string text = MessageText(line);
   if (text.empty()) return;
 

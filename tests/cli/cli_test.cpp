@@ -117,5 +117,73 @@ TEST_F(CliTest, AnInterruptStopsAndATerminationClosesLeavingNoEncoderBehind) {
   }
 }
 
+TEST_F(CliTest, EveryListedFileGetsOneLineAndNoNameCanSplitItOrDriveTheTerminal) {
+  encoder_.Script(test::SuccessfulScript());
+  const std::string plain = encoder_.Source("plain.avi");
+  std::string shown = plain;
+  // A name with a line break and a terminal's colour sequence, where names may hold them.
+  const std::filesystem::path tricky = encoder_.Sources() / "two\nlines \x1b[31mred.avi";
+  test::WriteFile(tricky, "not really a video");
+  std::vector<std::string> files{plain};
+  std::string expected = plain + "\tConverted\n";
+  if (std::filesystem::exists(tricky)) {
+    files.push_back(PathToUtf8(tricky));
+    expected += PathToUtf8(encoder_.Sources()) + "/two\\nlines \\x1B[31mred.avi\tConverted\n";
+  }
+  std::vector<std::string> arguments{"--output", Outputs()};
+  arguments.insert(arguments.end(), files.begin(), files.end());
+  const test::ToolResult result = Cli(arguments);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output, expected);
+}
+
+TEST_F(CliTest, ANameWithDotDotIsTheFileTheSystemFindsThroughTheLink) {
+  std::filesystem::create_directories(encoder_.Sources() / "real" / "sub");
+  test::WriteFile(encoder_.Sources() / "real" / "v.mkv", "the real one");
+  test::WriteFile(encoder_.Sources() / "v.mkv", "another file");
+  std::error_code unsupported;
+  std::filesystem::create_directory_symlink(encoder_.Sources() / "real" / "sub",
+                                            encoder_.Sources() / "link", unsupported);
+  if (unsupported) GTEST_SKIP() << "this system's library cannot create links";
+  encoder_.Script("arguments received.bin\n" + test::SuccessfulScript());
+  const std::string viaLink = PathToUtf8(encoder_.Sources() / "link" / ".." / "v.mkv");
+  const test::ToolResult result = Cli({"--output", Outputs(), viaLink});
+  EXPECT_EQ(result.output, viaLink + "\tConverted\n");
+  const std::string received = ReadFile(encoder_.EncoderFolder() / "received.bin");
+  const std::size_t input = received.find(std::string("-i") + '\0');
+  ASSERT_NE(input, std::string::npos);
+  const std::string source = received.substr(input + 3, received.find('\0', input + 3) - input - 3);
+  EXPECT_TRUE(
+      std::filesystem::equivalent(Utf8ToPath(source), encoder_.Sources() / "real" / "v.mkv"));
+}
+
+TEST_F(CliTest, KeepsItsLogInAFolderOfItsOwnThatNothingPlantedCanBlockAndThatGoesAtTheEnd) {
+  // Whatever someone left in the shared temporary folder under the log's old fixed name.
+  const std::filesystem::path temporary = platform::TempFolder();
+  const std::filesystem::path planted = temporary / "conversion_output1.txt";
+  test::WriteFile(planted, "x: Invalid argument\n");
+  std::filesystem::permissions(planted, std::filesystem::perms::none);
+  // The program's own folders; the tests' folders come and go beside them.
+  const auto programFolders = [&] {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(temporary)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("tesselbrook-") && !name.starts_with("tesselbrook-test-")) {
+        found.push_back(entry.path());
+      }
+    }
+    return found;
+  };
+  const std::vector<std::filesystem::path> before = programFolders();
+  encoder_.Script(test::SuccessfulScript());
+  const std::string a = encoder_.Source("a.avi");
+  const test::ToolResult result = Cli({"--output", Outputs(), a});
+  EXPECT_EQ(result.output, a + "\tConverted\n");
+  EXPECT_EQ(programFolders(), before);
+  std::filesystem::permissions(planted, std::filesystem::perms::owner_all);
+  EXPECT_EQ(ReadFile(planted), "x: Invalid argument\n");
+  std::filesystem::remove(planted);
+}
+
 }  // namespace
 }  // namespace tb

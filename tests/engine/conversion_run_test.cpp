@@ -319,7 +319,8 @@ TEST_F(ConversionRunTest, AnErrorInsideARowShowsInThatRowAndTheBatchGoesOn) {
       {"a stop that fails", failingStop,
        "output 6000\nsay x: Invalid argument\n" + std::string(kDuration) + "hang\n",
        "Cannot stop process", "Error: Invalid argument"},
-      {"a log that cannot be read", unreadableLog, std::string(kDuration) + "output 6000\n",
+      {"a log that cannot be read", unreadableLog,
+       std::string(kDuration) + "output 6000\nsleep 300\n",
        "Cannot open file \"log\": Permission denied", "Converted"},
   };
   for (const Case& c : cases) {

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -137,9 +138,10 @@ int main(int argc, char** argv) {
       // An access violation: a signal here, an error status on Windows.
       *static_cast<volatile int*>(nullptr) = 0;
     } else if (command == "child") {
+      // A log of its own: another copy's helper may still hold one open.
+      const std::string log = "child-log-" + std::to_string(std::random_device()()) + ".txt";
       tb::platform::ProcessLaunch helper{
-          tb::platform::ProgramFile(), {"--hang"}, folder, folder / "child-log.txt", false};
-      tb::platform::DeleteFileForced(helper.outputFile);
+          tb::platform::ProgramFile(), {"--hang"}, folder, folder / log, false};
       if (auto started = tb::platform::StartProcess(helper)) tb::platform::ReleaseProcess(*started);
     }
   }
