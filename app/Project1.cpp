@@ -9,6 +9,7 @@
 #include "ui/application.h"
 #include "ui/desktop.h"
 #include "ui/desktop_end_of_batch.h"
+#include "ui/event_wait.h"
 #include "ui/settings_store.h"
 #include "ui/system_end_of_batch.h"
 #include "ui/uFrmSettings.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
   auto* FrmSettings = new tb::ui::TFrmSettings(store, desktop, &Form1);
   Form1.SetSettingsDialog(FrmSettings);
 
+  // A logout, a shutdown or a termination request ends the program as its close command does.
+  const auto closer = tb::ui::CloseAllWindowsOnInterrupt();
   Form1.show();
   const int result = application.exec();
   // A power-off that a batch promised is still due after the window has been closed.

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
+
+#include <QObject>
 
 #include "util/platform.h"
 
@@ -11,5 +15,14 @@ namespace tb::ui {
 // handles is signalled, or the time has passed; the events that came are run before it returns.
 void WaitForEventsOrHandles(const std::vector<platform::WaitHandle>& handles,
                             std::uint32_t milliseconds);
+
+// Calls back whenever the handle is signalled, as long as the returned object lives.
+std::unique_ptr<QObject> WhenSignalled(platform::WaitHandle handle, std::function<void()> callback);
+
+// From now on a request to end the program from outside (a termination signal, a logout or a
+// shutdown, Ctrl+C in the terminal it was started from) closes every window, as the user's close
+// command does: a running batch stops its encoder and deletes the partial output, and nothing is
+// left running. As long as the returned object lives.
+std::unique_ptr<QObject> CloseAllWindowsOnInterrupt();
 
 }  // namespace tb::ui

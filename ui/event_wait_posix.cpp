@@ -30,4 +30,14 @@ void WaitForEventsOrHandles(const std::vector<platform::WaitHandle>& handles,
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+std::unique_ptr<QObject> WhenSignalled(platform::WaitHandle handle,
+                                       std::function<void()> callback) {
+  if (handle == platform::kNoWaitHandle) return nullptr;
+  auto notifier =
+      std::make_unique<QSocketNotifier>(static_cast<qintptr>(handle), QSocketNotifier::Read);
+  QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
+                   std::move(callback));
+  return notifier;
+}
+
 }  // namespace tb::ui

@@ -27,4 +27,13 @@ void WaitForEventsOrHandles(const std::vector<platform::WaitHandle>& handles,
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+std::unique_ptr<QObject> WhenSignalled(platform::WaitHandle handle,
+                                       std::function<void()> callback) {
+  if (handle == platform::kNoWaitHandle) return nullptr;
+  auto notifier = std::make_unique<QWinEventNotifier>(reinterpret_cast<Qt::HANDLE>(handle));
+  QObject::connect(notifier.get(), &QWinEventNotifier::activated, notifier.get(),
+                   std::move(callback));
+  return notifier;
+}
+
 }  // namespace tb::ui

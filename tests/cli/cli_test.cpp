@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/run_tool.h"
-#include "tests/support/stand_in_encoder.h"
+#include "tests/cli/cli_fixture.h"
 #include "util/file_names.h"
 #include "util/platform.h"
 
@@ -12,26 +11,6 @@ namespace {
 
 using test::ReadFile;
 using test::RunTool;
-
-// The command-line program copied beside the stand-in's encoder folder, as an installation has it.
-class CliTest : public ::testing::Test {
- protected:
-  CliTest()
-      : program_(encoder_.EncoderFolder().parent_path().parent_path() /
-                 std::filesystem::path(TB_CLI).filename()) {
-    std::filesystem::copy_file(TB_CLI, program_);
-  }
-
-  test::ToolResult Cli(std::vector<std::string> arguments) { return RunTool(program_, arguments); }
-  std::string Outputs() const { return PathToUtf8(encoder_.Outputs()); }
-  std::filesystem::path Output(const std::string& baseName) const {
-    return encoder_.Outputs() / ("Converted-" + baseName + ".mp4");
-  }
-
-  test::StandInEncoder encoder_;
-  std::filesystem::path program_;
-  System system_;
-};
 
 TEST_F(CliTest, ConvertsTheFilesInOrderAndPrintsEachFinalStatus) {
   encoder_.Script(test::SuccessfulScript());

@@ -10,8 +10,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <csignal>
 
 #include "tests/ui/window_fixture.h"
+#include "ui/event_wait.h"
 #include "ui/file_list_model.h"
 #include "util/file_names.h"
 
@@ -161,6 +163,26 @@ TEST_F(RunFromWindowTest, TheProgramEndsOnceTheBatchThatTheCloseStoppedHasReturn
   EXPECT_EQ(QCoreApplication::exec(), 0);
   EXPECT_TRUE(batchReturned);
   EXPECT_EQ(encoder.RunningEncoders(), 0);
+}
+
+TEST_F(RunFromWindowTest, ATerminationRequestFromOutsideEndsTheBatchAsTheCloseDoes) {
+  encoder.Script(
+      "say   Duration: 00:00:10.00, start: 0.000000, bitrate: 900 kb/s\n"
+      "progress 1\noutput 6000\nhang\n");
+  AddSources({"a.avi", "b.avi"});
+  const auto closer = ui::CloseAllWindowsOnInterrupt();
+  Repeatedly([&] {
+    if (Form().ProgressMaximum() != 10) return false;
+    // As a logout or `kill` sends it.
+    std::raise(SIGTERM);
+    return true;
+  });
+
+  Click(Form().btnConvert);
+  EXPECT_TRUE(Form().Terminated());
+  EXPECT_EQ(encoder.RunningEncoders(), 0);
+  EXPECT_EQ(Statuses(), QStringList({"Stopped", "Ready..."}));
+  EXPECT_FALSE(std::filesystem::exists(encoder.Outputs() / "Converted-a.mp4"));
 }
 
 }  // namespace

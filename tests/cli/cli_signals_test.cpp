@@ -1,0 +1,78 @@
+// What only POSIX systems have: signals from anyone, pipes named in the file system, a home folder
+// from the environment.
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include "tests/cli/cli_fixture.h"
+#include "util/platform.h"
+
+namespace tb {
+namespace {
+
+// Waits until the condition holds, ten seconds at most.
+template <class Condition>
+bool Eventually(Condition condition) {
+  for (int tries = 0; tries < 2000 && !condition(); ++tries) platform::SleepMilliseconds(5);
+  return condition();
+}
+
+TEST_F(CliTest, EverySignalThatWouldEndItClosesTheBatchAndLeavesNoEncoderRunning) {
+  for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+    SCOPED_TRACE(signal);
+    encoder_.Script(
+        "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\noutput 6000\nhang\n");
+    const std::string a = encoder_.Source("a.avi");
+    const std::string b = encoder_.Source("b.avi");
+    const std::filesystem::path printed =
+        encoder_.Sources() / ("printed-" + std::to_string(signal) + ".txt");
+    auto cli = platform::StartProcess(
+        {program_, {"--output", Outputs(), a, b}, encoder_.Sources(), printed});
+    ASSERT_TRUE(cli);
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(Output("a")); }));
+    ::kill(static_cast<pid_t>(cli->id), signal);
+    ASSERT_TRUE(Eventually([&] { return !platform::IsProcessRunning(*cli); }));
+    platform::ReleaseProcess(*cli);
+    EXPECT_EQ(cli->exitCode, 143);
+    EXPECT_EQ(test::ReadToolOutput(printed), a + "\tStopped\n" + b + "\tNot converted\n");
+    EXPECT_FALSE(std::filesystem::exists(Output("a")));
+    EXPECT_EQ(encoder_.RunningEncoders(), 0);
+  }
+}
+
+TEST_F(CliTest, APipeNamedAsASourceIsRefusedAtOnceAndNeverHandedToTheEncoder) {
+  const std::filesystem::path pipe = encoder_.Sources() / "pipe.avi";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  encoder_.Script(test::SuccessfulScript());
+  const std::string a = encoder_.Source("a.avi");
+  const test::ToolResult result = Cli({"--output", Outputs(), pipe.string(), a});
+  EXPECT_EQ(result.output, pipe.string() + "\tError: Not a video file\n" + a + "\tConverted\n");
+  EXPECT_EQ(result.exitCode, 1);
+}
+
+// Unsets an environment variable for as long as it lives.
+class WithoutVariable {
+ public:
+  explicit WithoutVariable(const char* name) : name_(name) {
+    if (const char* value = ::getenv(name)) saved_ = value;
+    ::unsetenv(name);
+  }
+  ~WithoutVariable() {
+    if (saved_) ::setenv(name_, saved_->c_str(), 1);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+TEST(UserFolders, WithoutAHomeThereAreNoneRatherThanFoldersAtTheRoot) {
+  const WithoutVariable home("HOME");
+  const WithoutVariable config("XDG_CONFIG_HOME");
+  EXPECT_TRUE(platform::VideosFolder().empty());
+  EXPECT_TRUE(platform::UserConfigFolder().empty());
+}
+
+}  // namespace
+}  // namespace tb

@@ -1,0 +1,14 @@
+#include <QApplication>
+
+#include "ui/event_wait.h"
+
+namespace tb::ui {
+
+std::unique_ptr<QObject> CloseAllWindowsOnInterrupt() {
+  platform::CatchInterrupts(platform::Interrupt::Close);
+  return WhenSignalled(platform::InterruptWaitHandle(), [] {
+    if (platform::TakeInterrupt() != platform::Interrupt::None) QApplication::closeAllWindows();
+  });
+}
+
+}  // namespace tb::ui
