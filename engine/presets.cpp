@@ -10,7 +10,12 @@ namespace {
 struct Preset {
   const char* label;
   const char* frameRate;
-  const char* frameSize;
+  int width;
+  int height;
+  // The shape of the frame's pixels: the two TV frames are shown at 4:3, the others have square
+  // pixels.
+  int pixelAspectNumerator;
+  int pixelAspectDenominator;
   const char* videoBitRate;
   const char* audioBitRate;
   const char* sampleRate;
@@ -20,17 +25,17 @@ struct Preset {
 // are display texts only.
 constexpr std::array<Preset, kPresetCount> kPresets{{
     {"Sony PS3 HD 1080p - 1920x1080, MPEG4 H.264, 5 Mbit/s - AAC, 320 Kbit/s, 48 kHz", "30.010000",
-     "1920x1080", "5000000", "320000", "48000"},
+     1920, 1080, 1, 1, "5000000", "320000", "48000"},
     {"Sony PS3 HD 720p - 1280x720, MPEG4 H.264, 3.5 Mbit/s - AAC, 192 Kbit/s, 48 kHz", "30.010000",
-     "1280x720", "3500000", "192000", "48000"},
+     1280, 720, 1, 1, "3500000", "192000", "48000"},
     {"Sony PS3 PAL TV - 720x576, MPEG4 H.264, 1.5 Mbit/s - AAC, 128 Kbit/s, 48 kHz", "25.000000",
-     "720x576", "1500000", "128000", "44100"},
+     720, 576, 16, 15, "1500000", "128000", "44100"},
     {"Sony PS3 NTSC TV - 720x480, MPEG4 H.264, 1.5 Mbit/s - AAC, 128 Kbit/s, 48 kHz", "29.970000",
-     "720x480", "1500000", "128000", "44100"},
-    {"Sony PSP - 480x272, MPEG4 H.264, 1.5 Mbit/s - AAC, 128 Kbit/s, 48 kHz", "29.970000",
-     "480x272", "1500000", "128000", "44100"},
-    {"Sony PS Vita - 960x544, MPEG4 H.264, 1.5 Mbit/s - AAC, 128 Kbit/s, 48 kHz", "29.970000",
-     "960x544", "1500000", "128000", "44100"},
+     720, 480, 8, 9, "1500000", "128000", "44100"},
+    {"Sony PSP - 480x272, MPEG4 H.264, 1.5 Mbit/s - AAC, 128 Kbit/s, 48 kHz", "29.970000", 480, 272,
+     1, 1, "1500000", "128000", "44100"},
+    {"Sony PS Vita - 960x544, MPEG4 H.264, 1.5 Mbit/s - AAC, 128 Kbit/s, 48 kHz", "29.970000", 960,
+     544, 1, 1, "1500000", "128000", "44100"},
 }};
 
 constexpr std::string_view kSourcePlaceholder = "%SOURCE%";
@@ -62,36 +67,66 @@ std::string FillPlaceholders(std::string_view text, const std::string& source,
   return filled;
 }
 
+// Fits the source's displayed picture into the frame and pads it with black (letterbox or
+// pillarbox). The scale filter's "dar" is the source's displayed proportions (iw/ih*sar, an unknown
+// sample aspect counted as square) after FFmpeg has already turned a source with rotation metadata
+// upright, so anamorphic and phone sources keep their shape. The fit is worked out in display
+// units, which differ from pixels in the TV frames, and rounded to even sizes for 4:2:0 chroma;
+// setsar then flags the frame as the console is meant to show it. The single quotes keep the
+// commas inside min() from splitting the filter chain, and the filter holds no blank, so it stays
+// one word of the template.
+std::string FitFilter(const Preset& preset) {
+  const std::string width = std::to_string(preset.width);
+  const std::string height = std::to_string(preset.height);
+  const std::string numerator = std::to_string(preset.pixelAspectNumerator);
+  const std::string denominator = std::to_string(preset.pixelAspectDenominator);
+  const bool square = preset.pixelAspectNumerator == preset.pixelAspectDenominator;
+  const std::string displayToPixels = square ? "" : "*" + denominator + "/" + numerator;
+  const std::string pixelsToDisplay = square ? "" : "*" + numerator + "/" + denominator;
+  return "scale=w='2*round(min(" + width + "," + height + "*dar" + displayToPixels +
+         ")/2)':h='2*round(min(" + height + "," + width + pixelsToDisplay +
+         "/dar)/2)',pad=" + width + ":" + height + ":(ow-iw)/2:(oh-ih)/2,setsar=" +
+         (square ? std::string("1") : numerator + "/" + denominator);
+}
+
 }  // namespace
 
 std::string PresetLabel(int presetIndex) {
   return IsValidIndex(presetIndex) ? kPresets[presetIndex].label : "";
 }
 
-std::string PresetTemplate(int presetIndex) {
+std::string PresetTemplate(int presetIndex, SourceSound sound) {
   if (!IsValidIndex(presetIndex)) return {};
   const Preset& preset = kPresets[presetIndex];
-  return std::string(
-             "-y -strict experimental -i \"%SOURCE%\" -map 0:v:0 -map 0:a:0 -ss 0.00 -vcodec "
-             "libx264 "
-             "-preset faster -profile:v main -level 31 -pix_fmt yuv420p -b-pyramid 1 -wpredp 1 "
-             "-mixed-refs 1 -me_method umh -partitions +parti4x4+partp8x8+partb8x8 -bf 3 -refs 2 "
-             "-trellis 2 -subq 7 -brd_scale 1 -me_range 16 -qscale 5 -keyint_min 25 -qcomp 0.6 "
-             "-r ") +
-         preset.frameRate + " -s " + preset.frameSize + " -b:v " + preset.videoBitRate +
-         " -aspect 4:3 -acodec aac -b:a " + preset.audioBitRate + " -ar " + preset.sampleRate +
-         " -ac 2 -f mp4 -async 1 -threads 0 \"%DEST%\"";
+  const bool silent = sound == SourceSound::Absent;
+  // A silent source gets an endless silent track from FFmpeg's own sound source, cut by
+  // -shortest where the picture ends.
+  const std::string inputs =
+      silent ? std::string(" -f lavfi -i anullsrc=channel_layout=stereo:sample_rate=") +
+                   preset.sampleRate + " -map 0:v:0 -map 1:a:0"
+             : std::string(" -map 0:v:0 -map 0:a:0");
+  return "-y -strict experimental -i \"%SOURCE%\"" + inputs +
+         " -ss 0.00 -vcodec libx264 -preset faster -profile:v main -level 31 -pix_fmt yuv420p "
+         "-b-pyramid 1 -wpredp 1 -mixed-refs 1 -me_method umh "
+         "-partitions +parti4x4+partp8x8+partb8x8 -bf 3 -refs 2 -trellis 2 -subq 7 -brd_scale 1 "
+         "-me_range 16 -qscale 5 -keyint_min 25 -qcomp 0.6 -r " +
+         preset.frameRate + " -s " + std::to_string(preset.width) + "x" +
+         std::to_string(preset.height) + " -b:v " + preset.videoBitRate + " -vf " +
+         FitFilter(preset) + " -acodec aac -b:a " + preset.audioBitRate + " -ar " +
+         preset.sampleRate + " -ac 2 -f mp4 -async 1 -threads 0" + (silent ? " -shortest" : "") +
+         " \"%DEST%\"";
 }
 
 std::string BuildPresetArguments(int presetIndex, const std::string& source,
-                                 const std::string& destination) {
-  return FillPlaceholders(PresetTemplate(presetIndex), source, destination);
+                                 const std::string& destination, SourceSound sound) {
+  return FillPlaceholders(PresetTemplate(presetIndex, sound), source, destination);
 }
 
 std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::string& source,
-                                                 const std::string& destination) {
+                                                 const std::string& destination,
+                                                 SourceSound sound) {
   // Split the template, not the filled text: a path is one argument whatever it holds.
-  const std::string text = PresetTemplate(presetIndex);
+  const std::string text = PresetTemplate(presetIndex, sound);
   std::vector<std::string> arguments;
   std::string word;
   bool inWord = false;

@@ -1,6 +1,8 @@
 #pragma once
 // The six built-in conversion presets: a label for the preset list and an argument template for
-// the encoder with a placeholder for the source and one for the destination.
+// the encoder with a placeholder for the source and one for the destination. Every output keeps
+// the source's displayed proportions (its sample aspect and rotation included) inside the preset's
+// frame, padded with black, and is flagged with the aspect its frame is meant to be shown at.
 
 #include <string>
 #include <vector>
@@ -9,19 +11,25 @@ namespace tb {
 
 inline constexpr int kPresetCount = 6;
 
+// Absent: the source has a picture and no sound, and the output gets a silent stereo track as
+// long as the picture instead, since the consoles expect a sound track.
+enum class SourceSound { Present, Absent };
+
 // Empty for an index outside 0 to 5.
 std::string PresetLabel(int presetIndex);
-std::string PresetTemplate(int presetIndex);
+std::string PresetTemplate(int presetIndex, SourceSound sound = SourceSound::Present);
 
 // The template of the preset with "%SOURCE%" and "%DEST%" (any letter case) filled in, as one
 // text. Both are filled in one left-to-right pass, so a placeholder inside an inserted path stays
 // as it is. Empty for an index outside 0 to 5.
 std::string BuildPresetArguments(int presetIndex, const std::string& source,
-                                 const std::string& destination);
+                                 const std::string& destination,
+                                 SourceSound sound = SourceSound::Present);
 
 // The same as the encoder's argument list: the template split at blanks (a quoted stretch is one
 // argument, its quotes dropped), each path put in as one whole argument.
 std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::string& source,
-                                                 const std::string& destination);
+                                                 const std::string& destination,
+                                                 SourceSound sound = SourceSound::Present);
 
 }  // namespace tb

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <sstream>
 
 #include "engine/conversion_run.h"
+#include "engine/presets.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_folder.h"
@@ -71,7 +75,7 @@ std::vector<std::map<std::string, std::string>> Streams(const std::filesystem::p
       RunTool(TB_SYSTEM_FFPROBE,
               {"-v", "error", "-show_entries",
                "stream=codec_type,codec_name,profile,level,width,height,r_frame_rate,sample_rate,"
-               "channels,bit_rate,display_aspect_ratio,duration",
+               "channels,bit_rate,sample_aspect_ratio,display_aspect_ratio,duration",
                "-of", "default=noprint_wrappers=0:nokey=0", PathToUtf8(file)});
   std::vector<std::map<std::string, std::string>> streams;
   std::istringstream lines(probe.output);
@@ -93,11 +97,21 @@ struct PresetCase {
   const char* videoKbits;
   const char* audioKbits;
   const char* sampleRate;
+  const char* displayAspect;
 };
 
 void PrintTo(const PresetCase& c, std::ostream* out) {
   *out << "preset " << c.index;
 }
+
+const PresetCase kPresetCases[] = {
+    {0, "1920", "1080", "3001/100", "5000", "320", "48000", "16:9"},
+    {1, "1280", "720", "3001/100", "3500", "192", "48000", "16:9"},
+    {2, "720", "576", "25/1", "1500", "128", "44100", "4:3"},
+    {3, "720", "480", "2997/100", "1500", "128", "44100", "4:3"},
+    {4, "480", "272", "2997/100", "1500", "128", "44100", "30:17"},
+    {5, "960", "544", "2997/100", "1500", "128", "44100", "30:17"},
+};
 
 class PresetOutput : public EndToEnd, public ::testing::WithParamInterface<PresetCase> {};
 
@@ -116,7 +130,7 @@ TEST_P(PresetOutput, IsMainProfileLevel31H264WithStereoAac) {
   EXPECT_EQ(video.at("width"), c.width);
   EXPECT_EQ(video.at("height"), c.height);
   EXPECT_EQ(video.at("r_frame_rate"), c.frameRate);
-  EXPECT_EQ(video.at("display_aspect_ratio"), "4:3");
+  EXPECT_EQ(video.at("display_aspect_ratio"), c.displayAspect);
   const auto& audio = streams[1];
   EXPECT_EQ(audio.at("codec_name"), "aac");
   EXPECT_EQ(audio.at("channels"), "2");
@@ -129,15 +143,125 @@ TEST_P(PresetOutput, IsMainProfileLevel31H264WithStereoAac) {
       << Log();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryPreset, PresetOutput,
-    ::testing::Values(PresetCase{0, "1920", "1080", "3001/100", "5000", "320", "48000"},
-                      PresetCase{1, "1280", "720", "3001/100", "3500", "192", "48000"},
-                      PresetCase{2, "720", "576", "25/1", "1500", "128", "44100"},
-                      PresetCase{3, "720", "480", "2997/100", "1500", "128", "44100"},
-                      PresetCase{4, "480", "272", "2997/100", "1500", "128", "44100"},
-                      PresetCase{5, "960", "544", "2997/100", "1500", "128", "44100"}),
-    [](const auto& info) { return "Preset" + std::to_string(info.param.index); });
+INSTANTIATE_TEST_SUITE_P(EveryPreset, PresetOutput, ::testing::ValuesIn(kPresetCases),
+                         [](const auto& info) {
+                           return "Preset" + std::to_string(info.param.index);
+                         });
+
+// The encoder run straight with the preset's argument list, without a conversion run around it.
+test::ToolResult Encode(int preset, const std::string& source, const std::string& destination,
+                        SourceSound sound) {
+  return RunTool(TB_SYSTEM_FFMPEG, BuildPresetArgumentList(preset, source, destination, sound));
+}
+
+// "n:d" as a number.
+double Ratio(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  return std::stod(text.substr(0, colon)) / std::stod(text.substr(colon + 1));
+}
+
+struct ShapeCase {
+  const char* name;
+  const char* picture;  // a white lavfi picture, so that cropdetect finds its true edges
+  bool rotateUpright;   // stored landscape with rotation metadata that shows it upright
+  double displayed;     // the source's displayed width over height
+  // Each conversion costs about a second: every kind meets an HD, a TV and a handheld frame, and
+  // every preset a picture narrower than its frame and one that fills it or is wider.
+  std::array<int, 3> presets;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class SourceShape : public EndToEnd, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(SourceShape, KeepsItsDisplayedProportionsInThePresetsFrame) {
+  const ShapeCase& c = GetParam();
+  std::string source = MakeClip("source.mp4", {"-f", "lavfi", "-i", c.picture, "-f", "lavfi", "-i",
+                                               "sine=duration=1", "-c:v", "mpeg4", "-c:a", "aac"});
+  if (c.rotateUpright) {
+    source = MakeClip("rotated.mp4", {"-i", source, "-c", "copy", "-metadata:s:v:0", "rotate=90"});
+  }
+  for (int index : c.presets) {
+    const PresetCase& preset = kPresetCases[index];
+    SCOPED_TRACE("preset " + std::to_string(index));
+    const std::filesystem::path output = folder_ / ("out-" + std::to_string(index) + ".mp4");
+    const test::ToolResult encoded =
+        Encode(index, source, PathToUtf8(output), SourceSound::Present);
+    ASSERT_EQ(encoded.exitCode, 0) << encoded.output;
+
+    const auto video = Streams(output).at(0);
+    const int width = std::stoi(preset.width);
+    const int height = std::stoi(preset.height);
+    EXPECT_EQ(video.at("width"), preset.width);
+    EXPECT_EQ(video.at("height"), preset.height);
+    EXPECT_EQ(video.at("display_aspect_ratio"), preset.displayAspect);
+
+    // The last line holds the bounds of the non-black picture over all frames.
+    const test::ToolResult detected =
+        RunTool(TB_SYSTEM_FFMPEG, {"-hide_banner", "-i", PathToUtf8(output), "-vf",
+                                   "cropdetect=limit=24:round=2", "-f", "null", "-"});
+    const std::size_t at = detected.output.rfind("crop=");
+    ASSERT_NE(at, std::string::npos) << detected.output;
+    int activeWidth = 0, activeHeight = 0, x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(detected.output.c_str() + at, "crop=%d:%d:%d:%d", &activeWidth,
+                          &activeHeight, &x, &y),
+              4);
+    const double shown = activeWidth * Ratio(video.at("sample_aspect_ratio")) / activeHeight;
+    EXPECT_NEAR(shown / c.displayed, 1.0, 0.02) << "crop=" << activeWidth << ":" << activeHeight
+                                                << " sar " << video.at("sample_aspect_ratio");
+    // Fitted, not merely shaped right: it fills the frame one way and stands in the middle.
+    EXPECT_TRUE(activeWidth >= width - 4 || activeHeight >= height - 4)
+        << activeWidth << "x" << activeHeight;
+    EXPECT_LE(std::abs(2 * x + activeWidth - width), 4) << x;
+    EXPECT_LE(std::abs(2 * y + activeHeight - height), 4) << y;
+  }
+}
+
+const ShapeCase kShapeCases[] = {
+    {"Wide", "color=c=white:size=1280x720:rate=25:duration=1", false, 16.0 / 9, {0, 2, 4}},
+    {"FourByThree", "color=c=white:size=640x480:rate=25:duration=1", false, 4.0 / 3, {1, 3, 5}},
+    {"UprightPhone", "color=c=white:size=720x1280:rate=30:duration=1", false, 9.0 / 16, {0, 2, 4}},
+    {"RotatedUpright", "color=c=white:size=1280x720:rate=30:duration=1", true, 9.0 / 16, {1, 3, 5}},
+    // A 16:9 DVD: a 720x576 frame of wide pixels.
+    {"AnamorphicDvd",
+     "color=c=white:size=720x576:rate=25:duration=1,setsar=64/45",
+     false,
+     16.0 / 9,
+     {1, 2, 5}},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, SourceShape, ::testing::ValuesIn(kShapeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A source with a picture and no sound, converted with the list for silent sources: a silent
+// stereo track at the preset's sample rate that ends with the picture.
+TEST_F(EndToEnd, ASilentSourceGetsASilentStereoTrackAsLongAsItsPicture) {
+  const std::string source =
+      MakeClip("silent.avi",
+               {"-f", "lavfi", "-i", "testsrc=duration=1:size=160x120:rate=25", "-c:v", "mpeg4"});
+  for (int preset : {1, 4}) {
+    SCOPED_TRACE("preset " + std::to_string(preset));
+    const std::filesystem::path output = folder_ / ("out-" + std::to_string(preset) + ".mp4");
+    const test::ToolResult encoded =
+        Encode(preset, source, PathToUtf8(output), SourceSound::Absent);
+    ASSERT_EQ(encoded.exitCode, 0) << encoded.output;
+
+    const auto streams = Streams(output);
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_EQ(streams[0].at("codec_name"), "h264");
+    const auto& audio = streams[1];
+    EXPECT_EQ(audio.at("codec_type"), "audio");
+    EXPECT_EQ(audio.at("codec_name"), "aac");
+    EXPECT_EQ(audio.at("channels"), "2");
+    EXPECT_EQ(audio.at("sample_rate"), kPresetCases[preset].sampleRate);
+    const double pictureSeconds = std::stod(streams[0].at("duration"));
+    EXPECT_NEAR(pictureSeconds, 1.0, 0.05);
+    // Within one frame of the picture.
+    EXPECT_NEAR(std::stod(audio.at("duration")), pictureSeconds, 1 / 29.97);
+  }
+}
 
 // Sources that must convert, and sources that must end as an error row, without touching the
 // source. Streams may stand in any order: the first picture and the first sound are taken. The PSP
