@@ -75,6 +75,14 @@ struct ConversionRun::Row {
   bool stopSent = false;
   // How the encoder ended, once it has.
   std::optional<platform::ChildProcess> ended;
+
+  // For another start of the encoder on the same row.
+  void Restart() {
+    scanner.reset();
+    log.reset();
+    cutShortByClose = cutShortByError = stopSent = false;
+    ended.reset();
+  }
 };
 
 // The encoder process of a row, with the notice of its log's growth.
@@ -192,12 +200,16 @@ void ConversionRun::ConvertRow(int index) {
     row.destination = ComposeDestination(row.source);
     const std::string source = PathToUtf8(row.source);
     const std::string destination = PathToUtf8(row.destination);
-    // The encoder echoes both names; the scanner leaves them out of what it reads as messages.
-    row.scanner = std::make_unique<EncoderLogScanner>(
-        std::vector<std::string>{source, destination, platform::EncoderTextToUtf8(source),
-                                 platform::EncoderTextToUtf8(destination)});
-    row.log = std::make_unique<LogFollower>(system_, paths_.logFile, *row.scanner);
-    RunEncoder(row, BuildPresetArgumentList(window_.PresetIndex(), source, destination));
+    const int preset = window_.PresetIndex();
+    RunEncoder(row, BuildPresetArgumentList(preset, source, destination, SourceSound::Present));
+    if (ConversionError == kNoSoundInSource && !StopOrCloseCame()) {
+      // A picture without sound: once more, with a silent track made for it, as the consoles
+      // want a sound track in every video.
+      ConversionError.clear();
+      system_.DeleteFileForced(paths_.logFile);
+      row.Restart();
+      RunEncoder(row, BuildPresetArgumentList(preset, source, destination, SourceSound::Absent));
+    }
     JudgeRow(index, row);
   } catch (const std::exception& error) {
     if (row.cutShortByError) system_.DeleteFileForced(row.destination);
@@ -241,6 +253,13 @@ std::filesystem::path ConversionRun::ComposeDestination(const std::filesystem::p
 
 void ConversionRun::RunEncoder(Row& row, const std::vector<std::string>& arguments) {
   if (!ConversionError.empty()) return;
+  // The encoder echoes both names; the scanner leaves them out of what it reads as messages.
+  const std::string source = PathToUtf8(row.source);
+  const std::string destination = PathToUtf8(row.destination);
+  row.scanner = std::make_unique<EncoderLogScanner>(
+      std::vector<std::string>{source, destination, platform::EncoderTextToUtf8(source),
+                               platform::EncoderTextToUtf8(destination)});
+  row.log = std::make_unique<LogFollower>(system_, paths_.logFile, *row.scanner);
   platform::ProcessLaunch launch;
   launch.program = paths_.encoderFolder / platform::EncoderFileName();
   launch.arguments = arguments;
@@ -422,7 +441,7 @@ void ConversionRun::JudgeRow(int index, Row& row) {
     system_.DeleteFileForced(row.destination);
     return;
   }
-  if (ConversionError.empty()) {
+  if (ConversionError.empty() && row.log) {
     // The final scan: the rest of the log, a piece at a time.
     row.log->ReadToEnd();
     ConversionError = row.scanner->Error();

@@ -25,7 +25,7 @@ const std::vector<std::string_view> kErrorPatterns{
     ": Operation not permitted",
     "Invalid frame size",
     "Unknown encoder",
-    "Stream map '0:a:0' matches no streams",  // a source without sound
+    kNoSoundInSource,
     "Stream map '0:v:0' matches no streams",  // a source without picture
 };
 

@@ -13,6 +13,9 @@ namespace tb {
 // folder cannot be made.
 std::filesystem::path LogFilePath();
 
+// The encoder's message for a source without sound: the run then gives the output a silent track.
+inline constexpr std::string_view kNoSoundInSource = "Stream map '0:a:0' matches no streams";
+
 // The patterns of the known error messages, case-sensitive, in the order in which they win.
 const std::vector<std::string_view>& EncoderErrorPatterns();
 

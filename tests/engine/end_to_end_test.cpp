@@ -297,7 +297,8 @@ TEST_F(EndToEnd, EachSourceEndsWithItsOwnTruthfulStatus) {
       {"two sounds.mkv",
        join({picture, sound, shortSound, {"-map", "0:v", "-map", "1:a", "-map", "2:a"}, codecs}),
        "Converted"},
-      {"no sound.avi", join({picture, {"-c:v", "mpeg4"}}), "Error: Cannot convert this file"},
+      // A picture without sound gets a silent track.
+      {"no sound.avi", join({picture, {"-c:v", "mpeg4"}}), "Converted"},
       {"no picture.avi", join({sound, {"-c:a", "mp2"}}), "Error: Cannot convert this file"},
       {"not a video.avi", {}, "Error: Cannot convert this file"},
   };
