@@ -62,6 +62,8 @@ std::string FailureText(const platform::ChildProcess& encoder) {
 
 // What the run knows of the row it is converting.
 struct ConversionRun::Row {
+  int index = 0;
+  std::uint32_t started = 0;
   std::filesystem::path source;
   std::filesystem::path destination;
   // The encoder's log, read as it grows; its lines are scanned once each.
@@ -75,12 +77,14 @@ struct ConversionRun::Row {
   bool stopSent = false;
   // How the encoder ended, once it has.
   std::optional<platform::ChildProcess> ended;
+  // An encoder was asked for and could not be started.
+  bool startFailed = false;
 
   // For another start of the encoder on the same row.
   void Restart() {
     scanner.reset();
     log.reset();
-    cutShortByClose = cutShortByError = stopSent = false;
+    cutShortByClose = cutShortByError = stopSent = startFailed = false;
     ended.reset();
   }
 };
@@ -153,10 +157,18 @@ void ConversionRun::RunBatch() {
   const int rowCount = window_.RowCount();
   sourceFiles_.clear();
   takenDestinations_.clear();
+  std::vector<std::filesystem::path> sources;
   for (int row = 0; row < rowCount; ++row) {
-    const auto source = system_.IdentityOf(Absolute(Utf8ToPath(window_.RowCaption(row))));
-    if (source) sourceFiles_.push_back(*source);
+    sources.push_back(Absolute(Utf8ToPath(window_.RowCaption(row))));
+    if (const auto source = system_.IdentityOf(sources.back())) sourceFiles_.push_back(*source);
   }
+  batch_.Start(rowCount);
+  // The encoder's log folder is the program's own: the probes' log goes there too.
+  probe_ = std::make_unique<DurationProbe>(
+      system_, paths_.encoderFolder / platform::EncoderFileName(), paths_.encoderFolder,
+      paths_.logFile.empty() ? paths_.logFile : paths_.logFile.parent_path() / "probe.txt",
+      [this](int row, std::optional<int> seconds) { batch_.SetDuration(row, seconds); });
+  probe_->Start(std::move(sources));
   for (int row = 0; row < rowCount; ++row) {
     if (StopOrCloseCame()) break;
     try {
@@ -169,6 +181,8 @@ void ConversionRun::RunBatch() {
 }
 
 void ConversionRun::EndBatch() {
+  probe_.reset();
+  window_.ShowBatchProgress(std::nullopt);
   if (window_.ShutdownWhenDone()) endOfBatch_.ShutdownComputer();
   if (window_.PlaySoundWhenDone() && system_.FileExists(paths_.soundFile)) {
     endOfBatch_.PlaySound(paths_.soundFile);
@@ -183,6 +197,10 @@ void ConversionRun::ConvertRow(int index) {
   window_.SetProgressMaximum(0);
 
   Row row;
+  row.index = index;
+  row.started = system_.TickCount();
+  batch_.RowStarted(index, window_.PresetIndex(), row.started);
+  ShowBatchProgress();
   try {
     if (paths_.logFile.empty()) throw std::runtime_error(kNoLogFolder);
     // The previous file's log goes first, so the start-up check sees only the new one.
@@ -192,6 +210,7 @@ void ConversionRun::ConvertRow(int index) {
       if (system_.IdentityOf(row.source)) {
         // A folder, a device or a pipe: the encoder would wait for ever on some of them.
         window_.SetRowStatus(index, std::string(kStatusErrorPrefix) + kNotAVideoFile);
+        ReportRow(index, row, "the source is a folder, a device or a pipe, not a file");
         window_.SetProgressPosition(0);
         return;
       }
@@ -202,7 +221,14 @@ void ConversionRun::ConvertRow(int index) {
     const std::string destination = PathToUtf8(row.destination);
     const int preset = window_.PresetIndex();
     RunEncoder(row, BuildPresetArgumentList(preset, source, destination, SourceSound::Present));
-    if (ConversionError == kNoSoundInSource && !StopOrCloseCame()) {
+    // The encoder says so at once, before or just after it tells the duration.
+    const auto soundless = [&] {
+      if (ConversionError == kNoSoundInSource) return true;
+      if (!ConversionError.empty() || !row.log) return false;
+      row.log->ReadToEnd();
+      return row.scanner->Error() == kNoSoundInSource;
+    };
+    if (!StopOrCloseCame() && soundless()) {
       // A picture without sound: once more, with a silent track made for it, as the consoles
       // want a sound track in every video.
       ConversionError.clear();
@@ -214,10 +240,52 @@ void ConversionRun::ConvertRow(int index) {
   } catch (const std::exception& error) {
     if (row.cutShortByError) system_.DeleteFileForced(row.destination);
     window_.SetRowStatus(index, kStatusErrorPrefix + std::string(error.what()));
+    try {
+      ReportRow(index, row, error.what());
+    } catch (const std::exception&) {
+      // The status tells already.
+    }
     window_.SetProgressPosition(0);
     throw;
   }
   window_.SetProgressPosition(0);
+}
+
+void ConversionRun::ShowBatchProgress() {
+  window_.ShowBatchProgress(batch_.Estimate(system_.TickCount()));
+}
+
+std::string ConversionRun::ReasonFor(const Row& row) const {
+  if (!system_.IdentityOf(row.source)) return "the source does not exist";
+  if (row.startFailed) return "the encoder could not be started";
+  if (row.scanner) {
+    if (!row.scanner->ErrorLine().empty()) return row.scanner->ErrorLine();
+    std::string lines;
+    for (const std::string& line : row.scanner->LastMessageLines()) {
+      lines += (lines.empty() ? "" : "\n") + line;
+    }
+    if (!lines.empty()) return lines;
+  }
+  return ConversionError;
+}
+
+void ConversionRun::ReportRow(int index, Row& row, const std::string& reason) {
+  const std::uint32_t now = system_.TickCount();
+  RowReport report;
+  report.reason = reason;
+  report.elapsedMilliseconds = now - row.started;
+  // The log goes under a name of its own, in the program's own folder, before the next row's
+  // encoder writes a new one.
+  if (row.log && system_.FileExists(paths_.logFile)) {
+    const std::filesystem::path kept =
+        paths_.logFile.parent_path() / ("row-" + std::to_string(++keptLogs_) + ".log");
+    std::error_code failed;
+    std::filesystem::rename(paths_.logFile, kept, failed);
+    if (!failed) report.log = kept;
+  }
+  batch_.RowEnded(index, now);
+  window_.SetRowReport(index, report);
+  ShowBatchProgress();
 }
 
 std::string ConversionRun::DestinationKey(const std::filesystem::path& destination) const {
@@ -266,7 +334,10 @@ void ConversionRun::RunEncoder(Row& row, const std::vector<std::string>& argumen
   launch.workingFolder = paths_.encoderFolder;
   launch.outputFile = paths_.logFile;
   std::optional<platform::ChildProcess> started = system_.StartProcess(launch);
-  if (!started) return;
+  if (!started) {
+    row.startFailed = true;
+    return;
+  }
   Encoder encoder{*started, system_.WatchFile(paths_.logFile)};
 
   try {
@@ -392,6 +463,8 @@ void ConversionRun::EvaluateStartUp(Row& row, Encoder& encoder) {
     return;
   }
   window_.SetProgressMaximum(*seconds);
+  batch_.SetDuration(row.index, *seconds);
+  ShowBatchProgress();
 }
 
 void ConversionRun::UpdateProgress(Row& row, Encoder& encoder) {
@@ -424,7 +497,11 @@ void ConversionRun::UpdateProgress(Row& row, Encoder& encoder) {
   const std::string_view wholeTime = TextBeforeFirstDot(time);
   if (wholeTime.empty()) return;
   // A time that is no time leaves the bar where it is.
-  if (const auto seconds = TimeTextToSeconds(wholeTime)) window_.SetProgressPosition(*seconds);
+  if (const auto seconds = TimeTextToSeconds(wholeTime)) {
+    window_.SetProgressPosition(*seconds);
+    batch_.RowPosition(row.index, *seconds, system_.TickCount());
+    ShowBatchProgress();
+  }
 }
 
 void ConversionRun::JudgeRow(int index, Row& row) {
@@ -439,6 +516,7 @@ void ConversionRun::JudgeRow(int index, Row& row) {
   if (IsStopped || row.cutShortByClose) {
     window_.SetRowStatus(index, kStatusStopped);
     system_.DeleteFileForced(row.destination);
+    ReportRow(index, row, {});
     return;
   }
   if (ConversionError.empty() && row.log) {
@@ -455,8 +533,10 @@ void ConversionRun::JudgeRow(int index, Row& row) {
   }
   if (!ConversionError.empty()) {
     window_.SetRowStatus(index, kStatusErrorPrefix + ConversionError);
+    ReportRow(index, row, ReasonFor(row));
   } else {
     window_.SetRowStatus(index, kStatusConverted);
+    ReportRow(index, row, {});
   }
 }
 
@@ -467,13 +547,18 @@ void ConversionRun::DelayWithMessages(std::uint32_t milliseconds,
   const std::uint32_t start = system_.TickCount();
   // Every wait lets the window's handlers run at least once, also one that ends at once.
   window_.ProcessMessages();
+  std::vector<platform::WaitHandle> all = handles;
   for (;;) {
+    // A duration probe that has ended gives way to the next one at once.
+    if (probe_) probe_->Poll();
     if (endsEarly && endsEarly()) return;
     const std::uint32_t elapsed = system_.TickCount() - start;
     if (elapsed >= milliseconds) return;
     std::uint32_t wait = milliseconds - elapsed;
     if (lookAgainAfter > 0) wait = std::min(wait, lookAgainAfter);
-    window_.WaitForEvents(handles, wait);
+    all.resize(handles.size());
+    if (probe_) all.push_back(probe_->Handle());
+    window_.WaitForEvents(all, wait);
   }
 }
 

@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/batch_progress.h"
+#include "engine/duration_probe.h"
 #include "engine/end_of_batch_actions.h"
 #include "engine/run_window.h"
 #include "util/system.h"
@@ -79,6 +82,10 @@ class ConversionRun {
   void StopEncoder(Row& row, Encoder& encoder);
   void WaitForEncoderEnd(Encoder& encoder);
   void JudgeRow(int index, Row& row);
+  // The row is over: its log is kept under a name of its own and its report follows its status.
+  void ReportRow(int index, Row& row, const std::string& reason);
+  std::string ReasonFor(const Row& row) const;
+  void ShowBatchProgress();
   void EndBatch();
   // Waits with the window's messages dispatched until endsEarly says so, one of the handles is
   // signalled or the time has passed. Where a handle is missing (kNoWaitHandle), what it would
@@ -101,6 +108,10 @@ class ConversionRun {
   // and the destinations taken in this batch, by their folder's identity and their name.
   std::vector<platform::FileIdentity> sourceFiles_;
   std::set<std::string> takenDestinations_;
+  BatchProgress batch_;
+  std::unique_ptr<DurationProbe> probe_;
+  // Numbers the rows' kept logs, so that no two share a name while the program runs.
+  int keptLogs_ = 0;
 };
 
 }  // namespace tb

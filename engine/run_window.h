@@ -3,14 +3,27 @@
 // command-line program and the tests each implement it.
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/batch_progress.h"
 #include "util/platform.h"
 
 namespace tb {
 
 enum class RunButton { AddFiles, Convert, Remove, ClearAll, Stop };
+
+// What the run tells of a row once it has ended, beside its status.
+struct RowReport {
+  // Why the row failed, in the encoder's own words where it gave any; empty when it did not fail.
+  std::string reason;
+  // The row's whole encoder log, kept in the program's own temporary folder for whoever wants to
+  // read it (and to delete it when the row goes); empty when no encoder ran for the row.
+  std::filesystem::path log;
+  std::uint32_t elapsedMilliseconds = 0;
+};
 
 class RunWindow {
  public:
@@ -20,6 +33,8 @@ class RunWindow {
   virtual int RowCount() const = 0;
   virtual std::string RowCaption(int row) const = 0;  // the source's full path
   virtual void SetRowStatus(int row, const std::string& status) = 0;
+  // Follows the row's final status.
+  virtual void SetRowReport(int /*row*/, const RowReport& /*report*/) {}
 
   // Read afresh for every row.
   virtual std::string OutputFolderText() const = 0;
@@ -28,6 +43,8 @@ class RunWindow {
   // Whole seconds of the current file; a maximum of 0 is allowed.
   virtual void SetProgressMaximum(int maximum) = 0;
   virtual void SetProgressPosition(int position) = 0;
+  // How far the whole batch is, after every change; nothing once the batch is over.
+  virtual void ShowBatchProgress(const std::optional<BatchEstimate>& /*estimate*/) {}
 
   virtual void SetButtonEnabled(RunButton button, bool enabled) = 0;
 

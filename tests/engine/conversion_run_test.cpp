@@ -292,9 +292,10 @@ class FailingStop : public System {
 // The log of the first row cannot be read.
 class UnreadableLog : public System {
  public:
+  explicit UnreadableLog(std::filesystem::path log) : log_(std::move(log)) {}
   std::string ReadFileBytes(const std::filesystem::path& file, std::uint64_t offset,
                             std::uint64_t maxBytes) override {
-    if (reads_++ == 0) {
+    if (file == log_ && reads_++ == 0) {
       throw std::system_error(std::make_error_code(std::errc::permission_denied),
                               "Cannot open file \"log\"");
     }
@@ -302,12 +303,13 @@ class UnreadableLog : public System {
   }
 
  private:
+  std::filesystem::path log_;
   int reads_ = 0;
 };
 
 TEST_F(ConversionRunTest, AnErrorInsideARowShowsInThatRowAndTheBatchGoesOn) {
   FailingStop failingStop;
-  UnreadableLog unreadableLog;
+  UnreadableLog unreadableLog(encoder.LogFile());
   struct Case {
     const char* what;
     System& system;

@@ -61,7 +61,8 @@ class EndToEnd : public ::testing::Test {
   std::filesystem::path Output(const std::string& baseName) const {
     return folder_ / "out" / Utf8ToPath("Converted-" + baseName + ".mp4");
   }
-  std::string Log() const { return ReadFile(folder_ / "conversion_output1.txt"); }
+  // The first row's encoder log, kept when the row ended.
+  std::string Log() const { return ReadFile(window_.rows.at(0).report.log); }
 
   test::TempFolder folder_;
   test::FakeWindow window_;

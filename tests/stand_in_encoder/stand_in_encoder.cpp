@@ -16,7 +16,8 @@
 //   crash            ends as a program that crashes does
 //   child            starts another copy of itself that hangs (as an encoder's helper would)
 //
-// Without a script it plays a short, successful conversion.
+// Without a script it plays a short, successful conversion. Asked only to open a source (no output
+// named), it tells the duration of its script's first "say ... Duration:" line and ends.
 
 #include <chrono>
 #include <cstdio>
@@ -106,6 +107,19 @@ int main(int argc, char** argv) {
   } else {
     commands << "say   Duration: 00:00:01.00, start: 0.000000, bitrate: 900 kb/s\n"
                 "progress 1\noutput 6000\n";
+  }
+
+  // Asked only what a source holds (no output named): the duration of its script, as the encoder
+  // tells it, and nothing else of the script is done.
+  if (arguments.size() >= 2 && arguments[arguments.size() - 2] == "-i") {
+    for (std::string line; std::getline(commands, line);) {
+      if (line.starts_with("say ") && line.find("Duration:") != std::string::npos) {
+        Write(Substituted(Unescape(line.substr(4)), paths) + "\n");
+        break;
+      }
+    }
+    Write("At least one output file must be specified\n");
+    return 1;
   }
 
   for (std::string line; std::getline(commands, line);) {

@@ -20,6 +20,7 @@ class FakeWindow : public RunWindow {
     std::string caption;
     std::string status = "Ready...";
     std::vector<std::string> statusHistory;
+    RowReport report;
   };
 
   std::vector<Row> rows;
@@ -30,7 +31,8 @@ class FakeWindow : public RunWindow {
   bool terminated = false;
   int progressMaximum = -1;
   int progressPosition = -1;
-  std::vector<int> progressPositions;  // every position set, in order
+  std::vector<int> progressPositions;                       // every position set, in order
+  std::vector<std::optional<BatchEstimate>> batchProgress;  // every estimate shown, in order
   std::map<RunButton, bool> buttons{{RunButton::AddFiles, true},
                                     {RunButton::Convert, true},
                                     {RunButton::Remove, true},
@@ -48,12 +50,16 @@ class FakeWindow : public RunWindow {
   // A real wait lasts this long at most, so that a test's dispatch hook runs often.
   std::uint32_t longestRealWait = 10;
 
-  void AddRow(const std::string& caption) { rows.push_back({caption, "Ready...", {}}); }
+  void AddRow(const std::string& caption) { rows.push_back({caption, "Ready...", {}, {}}); }
   std::vector<std::string> Statuses() const;
 
   int RowCount() const override { return static_cast<int>(rows.size()); }
   std::string RowCaption(int row) const override { return rows.at(row).caption; }
   void SetRowStatus(int row, const std::string& status) override;
+  void SetRowReport(int row, const RowReport& report) override { rows.at(row).report = report; }
+  void ShowBatchProgress(const std::optional<BatchEstimate>& estimate) override {
+    batchProgress.push_back(estimate);
+  }
   std::string OutputFolderText() const override { return outputFolder; }
   int PresetIndex() const override { return presetIndex; }
   void SetProgressMaximum(int maximum) override { progressMaximum = maximum; }

@@ -130,7 +130,7 @@ TEST_F(RunFromWindowTest, ClosingTheWindowDuringABatchStopsTheEncoderAndStartsNo
   bool encoderWasRunning = false;
   Repeatedly([&] {
     if (Form().ProgressMaximum() != 10) return false;
-    encoderWasRunning = encoder.RunningEncoders() == 1;
+    encoderWasRunning = encoder.RunningEncoders() >= 1;
     Form().close();
     return true;
   });

@@ -1,0 +1,66 @@
+#pragma once
+// How far the whole batch is, and how long it will take yet. The sources' durations (probed before
+// and during the batch) say how much there is to encode; the speed measured on this batch so far
+// (seconds of video encoded per second of wall time, per preset, the newest rows counting most)
+// says how long that takes. Until a few seconds of evidence exist, no time is guessed.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tb {
+
+struct BatchEstimate {
+  int percent = 0;     // of the whole batch's video
+  int fileNumber = 0;  // the row being converted, counted from 1
+  int fileCount = 0;
+  std::optional<int> secondsLeft;  // empty while estimating
+
+  friend bool operator==(const BatchEstimate&, const BatchEstimate&) = default;
+};
+
+// "41% · file 3 of 9 · about 12 min left", or "... · estimating…" while there is no estimate.
+std::string BatchProgressText(const BatchEstimate& estimate);
+// "about 40 s left", "about 12 min left", "about 1 h 5 min left".
+std::string TimeLeftText(int seconds);
+
+class BatchProgress {
+ public:
+  // Times are milliseconds on one steady clock.
+  void Start(int rowCount);
+  // A row's duration in whole seconds, as soon as it is known; none for a source that has none.
+  void SetDuration(int row, std::optional<int> seconds);
+  void RowStarted(int row, int preset, std::uint32_t now);
+  void RowPosition(int row, int seconds, std::uint32_t now);
+  // The row is over, however it ended: its whole duration counts as done.
+  void RowEnded(int row, std::uint32_t now);
+  BatchEstimate Estimate(std::uint32_t now) const;
+
+ private:
+  struct Row {
+    std::optional<int> duration;
+    bool durationKnown = false;
+    bool done = false;
+  };
+  // What one preset's rows have shown of its speed.
+  struct Speed {
+    double videoSeconds = 0;  // weighted
+    double wallSeconds = 0;   // weighted
+    double evidence = 0;      // wall seconds in all
+  };
+  double AverageDuration() const;
+  double DurationOf(const Row& row) const;
+  std::optional<double> SpeedNow() const;
+
+  std::vector<Row> rows_;
+  std::map<int, Speed> speeds_;
+  int current_ = -1;
+  int currentPreset_ = 0;
+  std::uint32_t currentStart_ = 0;
+  int currentPosition_ = 0;
+  std::uint32_t currentPositionAt_ = 0;
+};
+
+}  // namespace tb

@@ -1,0 +1,53 @@
+#pragma once
+// Reads every listed source's duration before and while the batch runs, cheaply: the encoder
+// opens each source, tells its duration and ends, one source at a time beside the conversion. The
+// run polls it whenever it wakes up and wakes up when a probe ends, so the first row never waits
+// for it.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "util/system.h"
+
+namespace tb {
+
+class DurationProbe {
+ public:
+  // Called with the row and its duration in whole seconds (none for a source without one).
+  using Found = std::function<void(int row, std::optional<int> seconds)>;
+
+  DurationProbe(System& system, std::filesystem::path encoderProgram,
+                std::filesystem::path encoderFolder, std::filesystem::path log, Found found);
+  // Stops a probe that still runs.
+  ~DurationProbe();
+  DurationProbe(const DurationProbe&) = delete;
+  DurationProbe& operator=(const DurationProbe&) = delete;
+
+  // The sources by row; an empty path is skipped.
+  void Start(std::vector<std::filesystem::path> sources);
+  // Takes the result of a probe that has ended and starts the next one.
+  void Poll();
+  // Signalled when the running probe ends; kNoWaitHandle when none runs.
+  platform::WaitHandle Handle() const;
+  // Stops the running probe; no further one starts.
+  void Stop();
+
+ private:
+  void StartNext();
+
+  System& system_;
+  std::filesystem::path program_;
+  std::filesystem::path folder_;
+  std::filesystem::path log_;
+  Found found_;
+  std::vector<std::filesystem::path> sources_;
+  std::size_t next_ = 0;
+  int running_ = -1;
+  std::optional<platform::ChildProcess> process_;
+};
+
+}  // namespace tb
