@@ -1,6 +1,5 @@
 #include "ui/Unit1.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -12,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/presets.h"
 #include "ui/classic_font.h"
@@ -218,6 +218,7 @@ void TForm1::SetSettingsDialog(TFrmSettings* dialog) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  // The toolkit reports the title bar's close button, Alt+F4 and the window menu's Close alike.
   logic_.WMSysCommand(window::kCloseCommand);
   logic_.NoteTerminated();
   event->accept();
