@@ -1,5 +1,8 @@
-// Tesselbrook: the desktop program. Makes the main window and the settings dialog and runs until
+// Tesselbrook: the desktop program. Makes the main window and the settings dialog, lists the video
+// files named on the command line (as a file manager's "Open with" names them), and runs until
 // the main window is closed; nothing is saved at exit, since every setting is stored as it changes.
+//
+//   tesselbrook [FILE...]
 
 #include <QApplication>
 #include <QSysInfo>
@@ -10,10 +13,11 @@
 #include "ui/desktop.h"
 #include "ui/desktop_end_of_batch.h"
 #include "ui/event_wait.h"
-#include "ui/settings_store.h"
 #include "ui/system_end_of_batch.h"
 #include "ui/uFrmSettings.h"
+#include "util/platform.h"
 #include "util/system.h"
+#include "window/settings_store.h"
 
 namespace {
 
@@ -41,13 +45,16 @@ int main(int argc, char** argv) {
   tb::ui::InitialiseApplication();
 
   tb::ui::Desktop desktop;
-  tb::ui::SettingsStore store;
+  tb::window::SettingsStore store;
   tb::System system;
-  tb::ui::DesktopEndOfBatch endOfBatch({tb::ui::RequestSystemPowerOff, tb::ui::PlaySystemSound});
+  tb::ui::DesktopEndOfBatch endOfBatch({tb::ui::RequestSystemPowerOff, tb::ui::PlaySystemSound},
+                                       desktop);
 
   tb::ui::TForm1 Form1({desktop, store, system, endOfBatch});
   auto* FrmSettings = new tb::ui::TFrmSettings(store, desktop, &Form1);
   Form1.SetSettingsDialog(FrmSettings);
+  // The toolkit has taken its own options out of the arguments by now; the paths keep their bytes.
+  Form1.Logic().CommandLineFiles(tb::platform::ProgramArguments(argc, argv));
 
   // A logout, a shutdown or a termination request ends the program as its close command does.
   const auto closer = tb::ui::CloseAllWindowsOnInterrupt();

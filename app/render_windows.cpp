@@ -14,9 +14,9 @@
 #include "ui/Unit1.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
-#include "ui/settings_store.h"
 #include "ui/uFrmSettings.h"
 #include "util/system.h"
+#include "window/settings_store.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   QDir().mkpath(output.path());
 
   tb::ui::Desktop desktop;
-  tb::ui::NoSettingsStore store;
+  tb::window::NoSettingsStore store;
   SampleSizes system;
   NoEndOfBatch endOfBatch;
   tb::ui::TForm1 form({desktop, store, system, endOfBatch});
@@ -76,22 +76,23 @@ int main(int argc, char** argv) {
       {"/home/alex/Videos/recordings/talk.webm", 91750400, "Ready..."},
       {"/home/alex/Videos/recordings/old clip.flv", 5242880, "Ready..."},
   };
-  QStringList files;
+  std::vector<std::string> files;
   for (const auto& sample : samples) {
     system.sizes[sample.path] = sample.size;
-    files << QString::fromUtf8(sample.path);
+    files.push_back(sample.path);
   }
-  form.AddFiles(files);
-  for (int row = 0; row < form.RowCount(); ++row) form.SetRowStatus(row, samples[row].status);
+  tb::window::MainWindow& logic = form.Logic();
+  logic.AddFiles(files);
+  for (int row = 0; row < logic.RowCount(); ++row) logic.SetRowStatus(row, samples[row].status);
   form.edOutputDir->setText(QStringLiteral("/home/alex/Videos/PlayStation/"));
   form.ComboBox1->setCurrentIndex(5);
-  form.SetButtonEnabled(tb::RunButton::AddFiles, false);
-  form.SetButtonEnabled(tb::RunButton::Convert, false);
-  form.SetButtonEnabled(tb::RunButton::Remove, false);
-  form.SetButtonEnabled(tb::RunButton::ClearAll, false);
-  form.SetButtonEnabled(tb::RunButton::Stop, true);
-  form.SetProgressMaximum(1260);
-  form.SetProgressPosition(529);
+  logic.SetButtonEnabled(tb::RunButton::AddFiles, false);
+  logic.SetButtonEnabled(tb::RunButton::Convert, false);
+  logic.SetButtonEnabled(tb::RunButton::Remove, false);
+  logic.SetButtonEnabled(tb::RunButton::ClearAll, false);
+  logic.SetButtonEnabled(tb::RunButton::Stop, true);
+  logic.SetProgressMaximum(1260);
+  logic.SetProgressPosition(529);
 
   form.show();
   settings->show();

@@ -24,9 +24,9 @@
 #include "ui/application.h"
 #include "ui/desktop.h"
 #include "ui/file_list_model.h"
-#include "ui/settings_store.h"
 #include "ui/uFrmSettings.h"
 #include "util/file_names.h"
+#include "window/settings_store.h"
 
 namespace {
 
@@ -88,19 +88,18 @@ void BenchAdding(tb::ui::TForm1& form, BenchDesktop& desktop) {
   }
   QElapsedTimer clock;
   clock.start();
-  form.btnAddFilesClick();
+  form.Logic().btnAddFilesClick();
   QApplication::processEvents();
   const qint64 first = clock.restart();
-  // The same files again, now in upper case: every one a duplicate.
-  for (QString& file : desktop.files) file = file.toUpper();
-  form.btnAddFilesClick();
+  // The same files again: every one a duplicate.
+  form.Logic().btnAddFilesClick();
   QApplication::processEvents();
   const qint64 again = clock.elapsed();
   std::printf("add %d files at once:            %6lld ms (rows: %d)\n", kFiles,
               static_cast<long long>(first), form.LvItems->Count());
   std::printf("add the same %d again (dupes):   %6lld ms (rows: %d)\n", kFiles,
               static_cast<long long>(again), form.LvItems->Count());
-  form.btnClearAllClick();
+  form.Logic().btnClearAllClick();
 }
 
 void BenchBatch(tb::ui::TForm1& form, const tb::test::StandInEncoder& encoder) {
@@ -112,7 +111,7 @@ void BenchBatch(tb::ui::TForm1& form, const tb::test::StandInEncoder& encoder) {
   script += "output 6000\n";
   encoder.Script(script);
   form.edOutputDir->setText(QString::fromStdString(tb::PathToUtf8(encoder.Outputs())));
-  form.AddFiles({QString::fromStdString(encoder.Source("bench.avi"))});
+  form.Logic().AddFiles({encoder.Source("bench.avi")});
 
   // Input arrives from outside the window's thread every 20 ms, as the display server's would.
   LatencyRecorder recorder;
@@ -126,7 +125,7 @@ void BenchBatch(tb::ui::TForm1& form, const tb::test::StandInEncoder& encoder) {
   const double cpuBefore = ProcessorMillis();
   QElapsedTimer clock;
   clock.start();
-  form.btnConvertClick();
+  form.Logic().btnConvertClick();
   const qint64 wall = clock.elapsed();
   const double cpu = ProcessorMillis() - cpuBefore;
   posting = false;
@@ -165,7 +164,7 @@ int main(int argc, char** argv) {
   tb::ui::InitialiseApplication();
 
   BenchDesktop desktop;
-  tb::ui::NoSettingsStore store;
+  tb::window::NoSettingsStore store;
   tb::System system;
   tb::test::RecordingEndOfBatch endOfBatch;
   tb::test::StandInEncoder encoder;

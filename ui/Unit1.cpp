@@ -1,6 +1,5 @@
 #include "ui/Unit1.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -8,15 +7,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSet>
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/presets.h"
-#include "ui/application.h"
 #include "ui/classic_font.h"
 #include "ui/clickable_label.h"
 #include "ui/desktop.h"
@@ -24,23 +21,15 @@
 #include "ui/event_wait.h"
 #include "ui/file_list_model.h"
 #include "ui/file_list_view.h"
-#include "ui/links.h"
 #include "ui/pictures.h"
-#include "ui/settings_store.h"
 #include "ui/uFrmSettings.h"
-#include "util/file_names.h"
-#include "util/format_file_size.h"
-#include "util/platform.h"
+#include "window/links.h"
 
 namespace tb::ui {
 namespace {
 
 constexpr int kClientWidth = 730;
 constexpr int kClientHeight = 583;
-
-std::filesystem::path ToPath(const QString& text) {
-  return Utf8ToPath(text.toStdString());
-}
 
 // A label sizes itself to its text, as the window was laid out with: the geometry is where it
 // starts, and a text that needs more room is not cut.
@@ -75,10 +64,8 @@ QFont Styled(QFont font, bool bold, bool underline = false) {
   return font;
 }
 
-// The size text with the user's decimal separator.
-QString SizeText(std::int64_t size) {
-  QString text = QString::fromStdString(FormatFileSize(size, '.'));
-  return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
 }
 
 }  // namespace
@@ -86,9 +73,7 @@ QString SizeText(std::int64_t size) {
 TForm1::TForm1(Services services, QWidget* parent)
     : QWidget(parent),
       desktop_(services.desktop),
-      store_(services.store),
-      system_(services.system),
-      run_(*this, services.system, services.endOfBatch, services.paths) {
+      logic_(*this, {services.store, services.system, services.endOfBatch, services.paths}) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Tesselbrook v1.0"));
   // A fixed frame with the system menu and Minimize; no Maximize, no Help.
@@ -104,7 +89,7 @@ TForm1::TForm1(Services services, QWidget* parent)
 
   BuildControls();
   ConnectHandlers();
-  RunHandler(desktop_, [this] { FormCreate(); });
+  logic_.FormCreate();
 }
 
 void TForm1::BuildControls() {
@@ -113,7 +98,7 @@ void TForm1::BuildControls() {
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Image1->setPixmap(BannerPicture());
 
-  Label1 = TextLabel<ClickableLabel>(this, QString::fromUtf8(kWebsiteShortAddress),
+  Label1 = TextLabel<ClickableLabel>(this, QString::fromUtf8(window::kWebsiteShortAddress),
                                      QRect(568, 27, 124, 13));
   Label1->setFont(Styled(font(), true, true));
   Label1->resize(std::max(124, Label1->sizeHint().width()), Label1->height());
@@ -153,7 +138,7 @@ void TForm1::BuildControls() {
   ProgressBar1->setGeometry(16, 499, 697, 28);
   ProgressBar1->setFormat(QStringLiteral("%p%"));
   ProgressBar1->setAlignment(Qt::AlignCenter);
-  ShowProgress();
+  ShowProgress(window::ProgressBarFor(0, 0));
 
   LvItems = new FileListModel(this);
   Lv = new FileListView(this);
@@ -162,7 +147,7 @@ void TForm1::BuildControls() {
   Lv->horizontalHeader()->resizeSection(FileListModel::kFileColumn, 420);
   Lv->horizontalHeader()->resizeSection(FileListModel::kSizeColumn, 110);
   Lv->horizontalHeader()->resizeSection(FileListModel::kStatusColumn, 163);
-  Lv->SetDropsAllowed([this] { return btnAddFiles->isEnabled(); });
+  Lv->SetDropsAllowed([this] { return logic_.AcceptsDrops(); });
 
   btnAddFiles =
       Button(this, QStringLiteral("Add"), QRect(16, 275, 136, 28), QStringLiteral("Add new files"));
@@ -208,102 +193,35 @@ void TForm1::BuildControls() {
   for (qsizetype at = 0; at < named.size(); ++at) named[at]->setObjectName(names[at]);
 }
 
-template <class Sender, class Signal, class Handler>
-void TForm1::OnSignal(Sender* sender, Signal signal, Handler handler) {
-  connect(sender, signal, this,
-          [this, handler] { RunHandler(desktop_, [this, handler] { (this->*handler)(); }); });
-}
-
 void TForm1::ConnectHandlers() {
-  OnSignal(btnAddFiles, &QPushButton::clicked, &TForm1::btnAddFilesClick);
-  OnSignal(btnRemove, &QPushButton::clicked, &TForm1::btnRemoveClick);
-  OnSignal(btnClearAll, &QPushButton::clicked, &TForm1::btnClearAllClick);
-  OnSignal(Button3, &QPushButton::clicked, &TForm1::Button3Click);
-  OnSignal(Button4, &QPushButton::clicked, &TForm1::Button4Click);
-  OnSignal(btnSettings, &QPushButton::clicked, &TForm1::btnSettingsClick);
-  OnSignal(Label1, &ClickableLabel::clicked, &TForm1::Label1Click);
-  OnSignal(Image2, &ClickableLabel::clicked, &TForm1::Image2Click);
-  OnSignal(btnConvert, &QPushButton::clicked, &TForm1::btnConvertClick);
-  OnSignal(btnStop, &QPushButton::clicked, &TForm1::btnStopClick);
-  connect(Lv, &FileListView::filesDropped, this, [this](const QStringList& files) {
-    RunHandler(desktop_, [this, &files] { AddFiles(files); });
-  });
+  using window::MainWindow;
+  const auto onClick = [this](auto* sender, void (MainWindow::*handler)()) {
+    connect(sender, &std::remove_pointer_t<decltype(sender)>::clicked, this,
+            [this, handler] { (logic_.*handler)(); });
+  };
+  onClick(btnAddFiles, &MainWindow::btnAddFilesClick);
+  onClick(btnRemove, &MainWindow::btnRemoveClick);
+  onClick(btnClearAll, &MainWindow::btnClearAllClick);
+  onClick(Button3, &MainWindow::Button3Click);
+  onClick(Button4, &MainWindow::Button4Click);
+  onClick(btnSettings, &MainWindow::btnSettingsClick);
+  onClick(Label1, &MainWindow::Label1Click);
+  onClick(Image2, &MainWindow::Image2Click);
+  onClick(btnConvert, &MainWindow::btnConvertClick);
+  onClick(btnStop, &MainWindow::btnStopClick);
+  connect(Lv, &FileListView::filesDropped, this,
+          [this](const std::vector<std::string>& paths) { logic_.FilesDropped(paths); });
 }
 
-void TForm1::FormCreate() {
-  QString folder;
-  if (store_.ValueExists(kOutputFolderValue)) {
-    const QString stored = QString::fromStdString(store_.ReadString(kOutputFolderValue));
-    if (system_.DirectoryExists(ToPath(stored))) folder = stored;
-  }
-  if (folder.isEmpty()) folder = QString::fromStdString(PathToUtf8(platform::VideosFolder()));
-  edOutputDir->setText(folder);
-  // Whether the creation works is not examined: a batch refuses a missing folder.
-  if (!folder.isEmpty() && !system_.DirectoryExists(ToPath(folder))) {
-    platform::CreateFolders(ToPath(folder));
-  }
-}
-
-void TForm1::btnAddFilesClick() {
-  const QStringList files = desktop_.ChooseVideoFiles(this);
-  if (!files.isEmpty()) AddFiles(files);
-}
-
-void TForm1::AddFiles(const QStringList& files) {
-  std::vector<FileListModel::Row> rows;
-  // Captions of this call's new rows, case-folded, so a file named twice is added once.
-  QSet<QString> added;
-  for (const QString& file : files) {
-    const QString key = file.toCaseFolded();
-    if (LvItems->HasCaption(file) || added.contains(key)) continue;
-    added.insert(key);
-    FileListModel::Row row;
-    row.imageIndex = LvItems->AppendImage(icons_.ForFileName(file));
-    row.caption = file;
-    row.sizeText = SizeText(system_.FileSizeOf(ToPath(file)));
-    row.status = QString::fromUtf8(kStatusReady);
-    rows.push_back(std::move(row));
-  }
-  LvItems->AppendRows(std::move(rows));
-}
-
-void TForm1::btnRemoveClick() {
-  LvItems->RemoveRows(Lv->SelectedRows());
-}
-
-void TForm1::btnClearAllClick() {
-  LvItems->Clear();
-}
-
-void TForm1::Button3Click() {
-  const std::optional<QString> folder =
-      desktop_.BrowseForFolder(QStringLiteral("Select a folder"), this);
-  if (!folder) return;
-  edOutputDir->setText(QString::fromStdString(WithTrailingDelimiter(folder->toStdString())));
-  store_.WriteString(kOutputFolderValue, edOutputDir->text().toStdString());
-}
-
-void TForm1::Button4Click() {
-  desktop_.OpenFolder(edOutputDir->text());
-}
-
-void TForm1::btnSettingsClick() {
-  if (!settingsDialog_) return;
-  settingsDialog_->CentreOver(*this);
-  settingsDialog_->exec();
-}
-
-void TForm1::Label1Click() {
-  desktop_.OpenInShell(QString::fromUtf8(kWebsiteAddress));
-}
-
-void TForm1::Image2Click() {
-  desktop_.OpenInShell(QString::fromUtf8(kSocialPageAddress));
+void TForm1::SetSettingsDialog(TFrmSettings* dialog) {
+  settingsDialog_ = dialog;
+  logic_.SetSettingsDialog(dialog ? &dialog->Logic() : nullptr);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  run_.NoteCloseCommand();
-  terminated_ = true;
+  // The toolkit reports the title bar's close button, Alt+F4 and the window menu's Close alike.
+  logic_.WMSysCommand(window::kCloseCommand);
+  logic_.NoteTerminated();
   event->accept();
 }
 
@@ -320,66 +238,112 @@ void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
-void TForm1::ShowProgress() {
-  // The bar never gets an empty range, which would make it a busy indicator: a maximum of 0
-  // shows an empty bar without a percentage.
-  const int maximum = std::max(progressMaximum_, 1);
-  ProgressBar1->setRange(0, maximum);
-  ProgressBar1->setValue(progressMaximum_ > 0 ? std::clamp(progressPosition_, 0, maximum) : 0);
-  ProgressBar1->setTextVisible(progressMaximum_ > 0);
+int TForm1::AppendFileIcon(const std::string& path) {
+  return LvItems->AppendImage(icons_.ForFileName(Q(path)));
 }
 
-int TForm1::RowCount() const {
-  return LvItems->Count();
+void TForm1::AppendRows(const std::vector<window::FileRow>& rows) {
+  LvItems->AppendRows(rows);
 }
 
-std::string TForm1::RowCaption(int row) const {
-  return LvItems->At(row).caption.toStdString();
+void TForm1::RemoveRows(int first, int count) {
+  LvItems->RemoveRows(first, count);
 }
 
-void TForm1::SetRowStatus(int row, const std::string& status) {
-  LvItems->SetStatus(row, QString::fromStdString(status));
+void TForm1::ClearRows() {
+  LvItems->Clear();
+}
+
+void TForm1::ShowRowStatus(int row, const std::string& status) {
+  LvItems->SetStatus(row, Q(status));
+}
+
+void TForm1::ScrollRowIntoView(int row) {
+  Lv->scrollTo(LvItems->index(row, FileListModel::kFileColumn), QAbstractItemView::EnsureVisible);
+}
+
+std::vector<int> TForm1::SelectedRows() const {
+  return Lv->SelectedRows();
 }
 
 std::string TForm1::OutputFolderText() const {
-  return edOutputDir->text().toStdString();
+  const QString text = edOutputDir->text();
+  return text == folderShown_ ? folderGiven_ : text.toStdString();
+}
+
+void TForm1::SetOutputFolderText(const std::string& folder) {
+  folderGiven_ = folder;
+  folderShown_ = Q(folder);
+  edOutputDir->setText(folderShown_);
 }
 
 int TForm1::PresetIndex() const {
   return ComboBox1->currentIndex();
 }
 
-void TForm1::SetProgressMaximum(int maximum) {
-  progressMaximum_ = maximum;
-  ShowProgress();
+void TForm1::ShowProgress(const window::ProgressBarState& bar) {
+  ProgressBar1->setRange(0, bar.maximum);
+  ProgressBar1->setValue(bar.position);
+  ProgressBar1->setTextVisible(bar.showsPercentage);
 }
 
-void TForm1::SetProgressPosition(int position) {
-  progressPosition_ = position;
-  ShowProgress();
-}
-
-void TForm1::SetButtonEnabled(RunButton button, bool enabled) {
+QPushButton* TForm1::ButtonFor(RunButton button) const {
   switch (button) {
     case RunButton::AddFiles:
-      return btnAddFiles->setEnabled(enabled);
+      return btnAddFiles;
     case RunButton::Convert:
-      return btnConvert->setEnabled(enabled);
+      return btnConvert;
     case RunButton::Remove:
-      return btnRemove->setEnabled(enabled);
+      return btnRemove;
     case RunButton::ClearAll:
-      return btnClearAll->setEnabled(enabled);
+      return btnClearAll;
     case RunButton::Stop:
-      return btnStop->setEnabled(enabled);
+      return btnStop;
   }
+  return btnConvert;
 }
 
-bool TForm1::PlaySoundWhenDone() const {
-  return settingsDialog_ && settingsDialog_->CheckBox1->isChecked();
+void TForm1::EnableButton(RunButton button, bool enabled) {
+  ButtonFor(button)->setEnabled(enabled);
 }
 
-bool TForm1::ShutdownWhenDone() const {
-  return settingsDialog_ && settingsDialog_->CheckBox2->isChecked();
+bool TForm1::ButtonHasFocus(RunButton button) const {
+  // The window's own focus, which it keeps while another program is active.
+  return focusWidget() == ButtonFor(button);
+}
+
+void TForm1::FocusButton(RunButton button) {
+  ButtonFor(button)->setFocus(Qt::OtherFocusReason);
+}
+
+std::vector<std::string> TForm1::ChooseVideoFiles() {
+  std::vector<std::string> files;
+  for (const QString& file : desktop_.ChooseVideoFiles(this)) files.push_back(file.toStdString());
+  return files;
+}
+
+std::optional<std::string> TForm1::BrowseForFolder(const std::string& title) {
+  const std::optional<QString> folder = desktop_.BrowseForFolder(Q(title), this);
+  if (!folder) return std::nullopt;
+  return folder->toStdString();
+}
+
+void TForm1::ShowSettingsDialog() {
+  if (!settingsDialog_) return;
+  settingsDialog_->CentreOver(*this);
+  settingsDialog_->exec();
+}
+
+bool TForm1::OpenInShell(const std::string& target) {
+  return desktop_.OpenInShell(Q(target));
+}
+
+void TForm1::ShowRefusal(const std::string& caption, const std::string& text) {
+  desktop_.ShowRefusal(Q(caption), Q(text));
+}
+
+void TForm1::ShowError(const std::string& caption, const std::string& text) {
+  desktop_.ShowError(Q(caption), Q(text));
 }
 
 void TForm1::ProcessMessages() {
@@ -389,18 +353,6 @@ void TForm1::ProcessMessages() {
 void TForm1::WaitForEvents(const std::vector<platform::WaitHandle>& handles,
                            std::uint32_t milliseconds) {
   WaitForEventsOrHandles(handles, milliseconds);
-}
-
-std::string TForm1::ApplicationTitle() const {
-  return ui::ApplicationTitle().toStdString();
-}
-
-void TForm1::ShowRefusal(const std::string& caption, const std::string& text) {
-  desktop_.ShowRefusal(QString::fromStdString(caption), QString::fromStdString(text));
-}
-
-void TForm1::ShowError(const std::string& caption, const std::string& text) {
-  desktop_.ShowError(QString::fromStdString(caption), QString::fromStdString(text));
 }
 
 }  // namespace tb::ui

@@ -1,15 +1,15 @@
 #pragma once
-// The main window: the list of source files, the output folder with its picker and its "Open"
-// button, the preset list, Convert and Stop, the progress of the current file, Settings and the
-// two links to the maker's pages. A batch runs inside the Convert handler and reaches the window
-// through the RunWindow operations below.
+// The main window as Qt shows it: the controls, their layout, fonts and colours, and the wiring of
+// every click, drop and close to the window's rules (window/main_window.h), which this window
+// shows through the MainWindowView operations below.
 
 #include <QWidget>
 
 #include "engine/conversion_run.h"
-#include "engine/run_window.h"
 #include "ui/file_type_icons.h"
 #include "util/system.h"
+#include "window/main_window.h"
+#include "window/main_window_view.h"
 
 class QComboBox;
 class QFrame;
@@ -24,10 +24,9 @@ class ClickableLabel;
 class Desktop;
 class FileListModel;
 class FileListView;
-class SettingsStore;
 class TFrmSettings;
 
-class TForm1 : public QWidget, public RunWindow {
+class TForm1 : public QWidget, public window::MainWindowView {
   Q_OBJECT
 
  public:
@@ -36,7 +35,7 @@ class TForm1 : public QWidget, public RunWindow {
   // the sound are.
   struct Services {
     Desktop& desktop;
-    SettingsStore& store;
+    window::SettingsStore& store;
     System& system;
     EndOfBatchActions& endOfBatch;
     RunPaths paths = DefaultRunPaths();
@@ -46,8 +45,8 @@ class TForm1 : public QWidget, public RunWindow {
   explicit TForm1(Services services, QWidget* parent = nullptr);
 
   // The dialog whose check boxes are the end-of-batch options.
-  void SetSettingsDialog(TFrmSettings* dialog) { settingsDialog_ = dialog; }
-  ConversionRun& Run() { return run_; }
+  void SetSettingsDialog(TFrmSettings* dialog);
+  window::MainWindow& Logic() { return logic_; }
 
   // The controls, in creation order (later ones lie on top).
   QLabel* Image1;
@@ -73,46 +72,33 @@ class TForm1 : public QWidget, public RunWindow {
   QPushButton* Button4;
   QPushButton* btnSettings;
   QComboBox* ComboBox1;
-  // The rows of Lv with their image list.
+  // The rows of Lv with their image list, as shown.
   FileListModel* LvItems;
 
-  void FormCreate();
-  void btnAddFilesClick();
-  void btnRemoveClick();
-  void btnClearAllClick();
-  void Button3Click();
-  void Button4Click();
-  void btnSettingsClick();
-  void Label1Click();
-  void Image2Click();
-  void btnConvertClick() { run_.btnConvertClick(); }
-  void btnStopClick() { run_.btnStopClick(); }
-  // Adds the files as Add does: duplicates (letter case ignored) are skipped, the others appended
-  // in the given order.
-  void AddFiles(const QStringList& files);
-
-  // The progress bar's range and position as the run set them.
-  int ProgressMaximum() const { return progressMaximum_; }
-  int ProgressPosition() const { return progressPosition_; }
-
-  // RunWindow
-  int RowCount() const override;
-  std::string RowCaption(int row) const override;
-  void SetRowStatus(int row, const std::string& status) override;
+  // MainWindowView
+  int AppendFileIcon(const std::string& path) override;
+  void AppendRows(const std::vector<window::FileRow>& rows) override;
+  void RemoveRows(int first, int count) override;
+  void ClearRows() override;
+  void ShowRowStatus(int row, const std::string& status) override;
+  void ScrollRowIntoView(int row) override;
+  std::vector<int> SelectedRows() const override;
   std::string OutputFolderText() const override;
+  void SetOutputFolderText(const std::string& folder) override;
   int PresetIndex() const override;
-  void SetProgressMaximum(int maximum) override;
-  void SetProgressPosition(int position) override;
-  void SetButtonEnabled(RunButton button, bool enabled) override;
-  bool PlaySoundWhenDone() const override;
-  bool ShutdownWhenDone() const override;
+  void ShowProgress(const window::ProgressBarState& bar) override;
+  void EnableButton(RunButton button, bool enabled) override;
+  bool ButtonHasFocus(RunButton button) const override;
+  void FocusButton(RunButton button) override;
+  std::vector<std::string> ChooseVideoFiles() override;
+  std::optional<std::string> BrowseForFolder(const std::string& title) override;
+  void ShowSettingsDialog() override;
+  bool OpenInShell(const std::string& target) override;
+  void ShowRefusal(const std::string& caption, const std::string& text) override;
+  void ShowError(const std::string& caption, const std::string& text) override;
   void ProcessMessages() override;
   void WaitForEvents(const std::vector<platform::WaitHandle>& handles,
                      std::uint32_t milliseconds) override;
-  bool Terminated() const override { return terminated_; }
-  std::string ApplicationTitle() const override;
-  void ShowRefusal(const std::string& caption, const std::string& text) override;
-  void ShowError(const std::string& caption, const std::string& text) override;
 
  protected:
   // The user closes the window (title-bar button, Alt+F4, the window menu): a running batch stops
@@ -123,21 +109,17 @@ class TForm1 : public QWidget, public RunWindow {
  private:
   void BuildControls();
   void ConnectHandlers();
-  void ShowProgress();
-  // Connects a control's signal to a handler whose errors are shown in an error box.
-  template <class Sender, class Signal, class Handler>
-  void OnSignal(Sender* sender, Signal signal, Handler handler);
+  QPushButton* ButtonFor(RunButton button) const;
 
   Desktop& desktop_;
-  SettingsStore& store_;
-  System& system_;
   TFrmSettings* settingsDialog_ = nullptr;
   FileTypeIcons icons_;
-  int progressMaximum_ = 0;
-  int progressPosition_ = 0;
-  bool terminated_ = false;
+  // The folder text as the rules gave it, and as the box shows it: a name that is not UTF-8
+  // keeps its bytes until the user edits the box.
+  std::string folderGiven_;
+  QString folderShown_;
   bool placed_ = false;
-  ConversionRun run_;
+  window::MainWindow logic_;
 };
 
 }  // namespace tb::ui

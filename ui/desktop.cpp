@@ -7,11 +7,22 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include "ui/video_files.h"
-#include "util/file_names.h"
-#include "util/platform.h"
+#include "window/video_files.h"
 
 namespace tb::ui {
+namespace {
+
+// "Video Files (*.mov *.avi ...)", as the dialog lists its one filter.
+QString VideoFilesFilter() {
+  QStringList patterns;
+  for (const std::string& pattern : window::VideoFilePatterns()) {
+    patterns << QString::fromStdString(pattern);
+  }
+  return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(window::kVideoFilesFilterName),
+                                       patterns.join(' '));
+}
+
+}  // namespace
 
 QStringList Desktop::ChooseVideoFiles(QWidget* owner) {
   QFileDialog dialog(owner);
@@ -31,11 +42,11 @@ std::optional<QString> Desktop::BrowseForFolder(const QString& title, QWidget* o
   return QDir::toNativeSeparators(folder);
 }
 
-void Desktop::OpenInShell(const QString& target) {
+bool Desktop::OpenInShell(const QString& target) {
   // A web address goes to the browser, anything else is taken as a local path. The desktop's
   // opener gets the address as one argument: no shell ever sees it.
   const QUrl url = QUrl::fromUserInput(target, QDir::currentPath(), QUrl::AssumeLocalFile);
-  if (url.isValid()) QDesktopServices::openUrl(url);
+  return url.isValid() && QDesktopServices::openUrl(url);
 }
 
 void Desktop::ShowRefusal(const QString& caption, const QString& text) {
@@ -51,10 +62,6 @@ void Desktop::ShowError(const QString& caption, const QString& text) {
   QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
                   QApplication::activeWindow());
   box.exec();
-}
-
-void Desktop::OpenFolder(const QString& folder) {
-  if (platform::DirectoryExists(Utf8ToPath(folder.toStdString()))) OpenInShell(folder);
 }
 
 }  // namespace tb::ui

@@ -20,17 +20,14 @@ class Desktop {
   // A file-system folder, as the picker gives it (no trailing delimiter but for a root);
   // nothing when cancelled.
   virtual std::optional<QString> BrowseForFolder(const QString& title, QWidget* owner);
-  // Opens a document, folder or web address with the desktop's default program; every failure
-  // is silent.
-  virtual void OpenInShell(const QString& target);
+  // Opens a document, folder or web address with the desktop's default program; false when no
+  // program could be started for it.
+  virtual bool OpenInShell(const QString& target);
 
   // A command that cannot run: a warning kept on top of every window.
   virtual void ShowRefusal(const QString& caption, const QString& text);
   // An error that ended a handler: an error box over the active window.
   virtual void ShowError(const QString& caption, const QString& text);
-
-  // Opens the folder when it exists; otherwise nothing happens.
-  void OpenFolder(const QString& folder);
 };
 
 }  // namespace tb::ui

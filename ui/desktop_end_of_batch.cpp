@@ -2,10 +2,14 @@
 
 #include <QEventLoop>
 
+#include "ui/application.h"
+#include "ui/desktop.h"
+#include "window/power_off_texts.h"
+
 namespace tb::ui {
 
-DesktopEndOfBatch::DesktopEndOfBatch(SystemCalls calls, int countdownSeconds)
-    : calls_(std::move(calls)), countdownSeconds_(countdownSeconds) {}
+DesktopEndOfBatch::DesktopEndOfBatch(SystemCalls calls, Desktop& desktop, int countdownSeconds)
+    : calls_(std::move(calls)), desktop_(desktop), countdownSeconds_(countdownSeconds) {}
 
 DesktopEndOfBatch::~DesktopEndOfBatch() {
   delete countdown_.data();
@@ -17,11 +21,20 @@ void DesktopEndOfBatch::ShutdownComputer() {
   // Once it has run out or been cancelled, it is no longer open, even before it is deleted.
   QObject::connect(countdown_, &PowerOffCountdown::elapsed, [this] {
     countdown_.clear();
-    if (calls_.requestPowerOff) calls_.requestPowerOff();
+    PowerOff();
   });
   QObject::connect(countdown_, &PowerOffCountdown::cancelled, [this] { countdown_.clear(); });
   countdown_->show();
   countdown_->raise();
+}
+
+void DesktopEndOfBatch::PowerOff() {
+  if (!calls_.requestPowerOff) return;
+  // The user was promised a power-off: one that does not come must not pass in silence.
+  if (const std::optional<std::string> refusal = calls_.requestPowerOff()) {
+    desktop_.ShowError(ApplicationTitle(),
+                       QString::fromStdString(window::PowerOffFailedText(*refusal)));
+  }
 }
 
 void DesktopEndOfBatch::PlaySound(const std::filesystem::path& waveFile) {

@@ -1,28 +1,33 @@
 #pragma once
 // The desktop program's end of a batch: the power-off after a countdown that can be cancelled,
-// and the sound. How the system is asked for either is handed in, so that a test fakes both.
+// and the sound. How the system is asked for either is handed in, so that a test fakes both; a
+// power-off that the system refuses is reported in an error box.
 
 #include <QPointer>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
-#include "ui/power_off_countdown.h"
 #include "engine/end_of_batch_actions.h"
+#include "ui/power_off_countdown.h"
 
 namespace tb::ui {
+
+class Desktop;
 
 class DesktopEndOfBatch : public EndOfBatchActions {
  public:
   struct SystemCalls {
-    // Asks the system to power off; a refusal is ignored.
-    std::function<void()> requestPowerOff;
+    // Asks the system to power off: nothing when the request was taken, else why it was not.
+    std::function<std::optional<std::string>()> requestPowerOff;
     // Plays the wave file and returns when it has ended.
     std::function<void(const std::filesystem::path&)> playSound;
   };
 
   static constexpr int kCountdownSeconds = 60;
 
-  explicit DesktopEndOfBatch(SystemCalls calls, int countdownSeconds = kCountdownSeconds);
+  DesktopEndOfBatch(SystemCalls calls, Desktop& desktop, int countdownSeconds = kCountdownSeconds);
   ~DesktopEndOfBatch() override;
 
   // Opens the countdown (one at a time) and returns at once.
@@ -36,7 +41,10 @@ class DesktopEndOfBatch : public EndOfBatchActions {
   void WaitForCountdown();
 
  private:
+  void PowerOff();
+
   SystemCalls calls_;
+  Desktop& desktop_;
   int countdownSeconds_;
   QPointer<PowerOffCountdown> countdown_;
 };

@@ -1,52 +1,34 @@
 #include "ui/file_list_model.h"
 
-#include <algorithm>
-#include <functional>
-
 namespace tb::ui {
-
-bool FileListModel::HasCaption(const QString& caption) const {
-  return captionKeys_.contains(CaptionKey(caption));
-}
 
 int FileListModel::AppendImage(const QIcon& icon) {
   images_.push_back(icon);
   return static_cast<int>(images_.size()) - 1;
 }
 
-void FileListModel::AppendRows(std::vector<Row> rows) {
+void FileListModel::AppendRows(const std::vector<window::FileRow>& rows) {
   if (rows.empty()) return;
   const int first = Count();
   beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-  for (Row& row : rows) {
-    captionKeys_.insert(CaptionKey(row.caption));
-    rows_.push_back(std::move(row));
+  for (const window::FileRow& row : rows) {
+    rows_.push_back({QString::fromStdString(row.caption), QString::fromStdString(row.sizeText),
+                     QString::fromStdString(row.status), row.imageIndex});
   }
   endInsertRows();
 }
 
-void FileListModel::RemoveRows(std::vector<int> positions) {
-  std::erase_if(positions, [this](int position) { return position < 0 || position >= Count(); });
-  // From the bottom up, so that the positions still to go stay where they are; each run of
-  // neighbouring rows goes in one step.
-  std::sort(positions.begin(), positions.end(), std::greater<>());
-  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-  for (std::size_t at = 0; at < positions.size();) {
-    const int last = positions[at];
-    int first = last;
-    while (++at < positions.size() && positions[at] == first - 1) first = positions[at];
-    beginRemoveRows({}, first, last);
-    for (int row = first; row <= last; ++row) captionKeys_.remove(CaptionKey(rows_[row].caption));
-    rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
-    endRemoveRows();
-  }
+void FileListModel::RemoveRows(int first, int count) {
+  if (count <= 0) return;
+  beginRemoveRows({}, first, first + count - 1);
+  rows_.erase(rows_.begin() + first, rows_.begin() + first + count);
+  endRemoveRows();
 }
 
 void FileListModel::Clear() {
   if (rows_.empty()) return;
   beginResetModel();
   rows_.clear();
-  captionKeys_.clear();
   endResetModel();
 }
 
@@ -69,6 +51,7 @@ int FileListModel::columnCount(const QModelIndex& parent) const {
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= Count()) return {};
   const Row& row = rows_[index.row()];
+  if (role == Qt::ToolTipRole && index.column() == kFileColumn) return row.caption;
   if (role == Qt::DisplayRole) {
     switch (index.column()) {
       case kFileColumn:

@@ -1,13 +1,16 @@
 #pragma once
-// The rows of the file list: the source's full path, its size text and its status, each with the
-// index of its small icon in the list's image list. The image list only grows: removing rows never
-// takes an icon away, so every remaining row's index stays valid.
+// The rows of the file list as the list view shows them: the source's full path (also its
+// tooltip, for a path too long for its column), its size text and its status, each with its small
+// icon from the list's image list. The window's rules decide the rows; this holds what is shown.
+// The image list only grows: removing rows never takes an icon away, so every remaining row's
+// index stays valid.
 
 #include <QAbstractTableModel>
 #include <QIcon>
-#include <QSet>
 #include <QString>
 #include <vector>
+
+#include "window/file_list.h"
 
 namespace tb::ui {
 
@@ -24,16 +27,14 @@ class FileListModel : public QAbstractTableModel {
 
   using QAbstractTableModel::QAbstractTableModel;
 
-  // Whether a row's caption equals the text, letter case ignored (whole texts only).
-  bool HasCaption(const QString& caption) const;
   // The icon's index in the image list.
   int AppendImage(const QIcon& icon);
   int ImageCount() const { return static_cast<int>(images_.size()); }
 
   // Appends the rows at the end, in their order, as one insertion.
-  void AppendRows(std::vector<Row> rows);
-  // Removes the rows at these positions; the others keep their order.
-  void RemoveRows(std::vector<int> positions);
+  void AppendRows(const std::vector<window::FileRow>& rows);
+  void RemoveRows(int first, int count);
+  // All rows in one reset, so that the list is redrawn once.
   void Clear();
   void SetStatus(int row, const QString& status);
 
@@ -47,11 +48,7 @@ class FileListModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
-  // Case-folded captions: the duplicate test looks one up instead of walking the rows.
-  static QString CaptionKey(const QString& caption) { return caption.toCaseFolded(); }
-
   std::vector<Row> rows_;
-  QSet<QString> captionKeys_;
   std::vector<QIcon> images_;
 };
 

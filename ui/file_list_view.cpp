@@ -3,15 +3,25 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QUrl>
 #include <algorithm>
 
-#include "ui/video_files.h"
-
 namespace tb::ui {
+namespace {
+
+// The dropped entry's path as the system spells it. A name that is not UTF-8 (where names are
+// bytes) keeps its own bytes from the address: the toolkit's text would replace them.
+std::string LocalPath(const QUrl& url) {
+  const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+  if (url.host().isEmpty() && QString::fromUtf8(bytes).toUtf8() != bytes) {
+    return bytes.toStdString();
+  }
+  return QDir::toNativeSeparators(url.toLocalFile()).toStdString();
+}
+
+}  // namespace
 
 FileListView::FileListView(QWidget* parent) : QTableView(parent) {
   setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -64,17 +74,11 @@ void FileListView::dropEvent(QDropEvent* event) {
   if (!Accepts(event->mimeData())) return event->ignore();
   event->setDropAction(Qt::CopyAction);
   event->accept();
-  QStringList files;
+  std::vector<std::string> paths;
   for (const QUrl& url : event->mimeData()->urls()) {
-    if (!url.isLocalFile()) continue;
-    const QString path = QDir::toNativeSeparators(url.toLocalFile());
-    if (QFileInfo(path).isDir()) {
-      files << VideoFilesInFolder(path);
-    } else {
-      files << path;
-    }
+    if (url.isLocalFile()) paths.push_back(LocalPath(url));
   }
-  if (!files.isEmpty()) emit filesDropped(files);
+  if (!paths.empty()) emit filesDropped(paths);
 }
 
 }  // namespace tb::ui

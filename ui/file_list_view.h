@@ -2,9 +2,10 @@
 // The file list as the window shows it: report view with grid lines, whole rows selected, several
 // at a time, nothing edited in place. Files and folders dropped on it are handed to the window.
 
-#include <QStringList>
 #include <QTableView>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace tb::ui {
 
@@ -20,8 +21,8 @@ class FileListView : public QTableView {
   std::vector<int> SelectedRows() const;
 
  signals:
-  // Dropped files in the drop's order, each folder replaced by the video files inside it.
-  void filesDropped(const QStringList& files);
+  // The local paths of the dropped files and folders, in the drop's order.
+  void filesDropped(const std::vector<std::string>& paths);
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/application.h"
+#include "window/power_off_texts.h"
 
 namespace tb::ui {
 
@@ -35,10 +36,11 @@ PowerOffCountdown::PowerOffCountdown(int seconds, QWidget* parent)
 }
 
 void PowerOffCountdown::ShowSecondsLeft() {
-  text_->setText(
-      QStringLiteral("The conversion is over. The computer will power off in %1 seconds.\n"
-                     "Programs that are still open will be closed.")
-          .arg(secondsLeft_));
+  text_->setText(QString::fromStdString(window::PowerOffCountdownText(secondsLeft_)));
+}
+
+QString PowerOffCountdown::Text() const {
+  return text_->text();
 }
 
 void PowerOffCountdown::Tick() {

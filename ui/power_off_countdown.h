@@ -18,6 +18,7 @@ class PowerOffCountdown : public QDialog {
   explicit PowerOffCountdown(int seconds, QWidget* parent = nullptr);
 
   int SecondsLeft() const { return secondsLeft_; }
+  QString Text() const;
   QPushButton* CancelButton() const { return cancel_; }
 
  signals:

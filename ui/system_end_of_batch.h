@@ -4,11 +4,14 @@
 // service) and system_end_of_batch_platform.cpp (the platform layer's calls).
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace tb::ui {
 
-// Asks for the power-off without interaction; a refusal is ignored.
-void RequestSystemPowerOff();
+// Asks for the power-off without interaction. Nothing when the request was taken; otherwise why
+// it was not, in a few words for a message box.
+std::optional<std::string> RequestSystemPowerOff();
 // Plays the wave file and returns when it has ended. Without a sound device nothing plays and
 // nothing is shown.
 void PlaySystemSound(const std::filesystem::path& waveFile);

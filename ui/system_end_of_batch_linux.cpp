@@ -25,6 +25,21 @@ QDBusMessage LoginManagerCall(const char* method) {
   return QDBusMessage::createMethodCall(kLoginService, kLoginPath, kLoginManager, method);
 }
 
+// The failure in our words, then the bus's own.
+std::string CallFailure(const char* failure, const QDBusMessage& answer) {
+  return std::string(failure) + " (" + answer.errorMessage().toStdString() + ")";
+}
+
+// Why the login manager will not power off without interaction, by its answer to CanPowerOff.
+std::string PowerOffRefusal(const QString& answer) {
+  if (answer == QLatin1String("challenge")) {
+    return "the login manager asks for an administrator's password to power off";
+  }
+  if (answer == QLatin1String("no")) return "the login manager does not let this user power off";
+  if (answer == QLatin1String("na")) return "the login manager cannot power off this computer";
+  return "the login manager answers \"" + answer.toStdString() + "\" to a power-off";
+}
+
 // Shared with libcanberra's thread, which reports the end of the sound.
 struct SoundEnd {
   std::mutex mutex;
@@ -43,19 +58,25 @@ void NoteSoundEnded(ca_context*, std::uint32_t, int, void* userData) {
 
 }  // namespace
 
-void RequestSystemPowerOff() {
+std::optional<std::string> RequestSystemPowerOff() {
   QDBusConnection bus = QDBusConnection::systemBus();
-  if (!bus.isConnected()) return;
+  if (!bus.isConnected()) return "the system bus cannot be reached";
   // "yes" is the only answer under which a request without interaction can succeed.
   const QDBusMessage answer =
       bus.call(LoginManagerCall("CanPowerOff"), QDBus::Block, kBusTimeoutMs);
-  if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty() ||
-      answer.arguments().first().toString() != QStringLiteral("yes")) {
-    return;
+  if (answer.type() != QDBusMessage::ReplyMessage) {
+    return CallFailure("the login manager cannot be reached", answer);
   }
+  const QString canPowerOff =
+      answer.arguments().isEmpty() ? QString() : answer.arguments().first().toString();
+  if (canPowerOff != QLatin1String("yes")) return PowerOffRefusal(canPowerOff);
   QDBusMessage powerOff = LoginManagerCall("PowerOff");
   powerOff << false;  // no interaction
-  bus.call(powerOff, QDBus::Block, kBusTimeoutMs);
+  const QDBusMessage done = bus.call(powerOff, QDBus::Block, kBusTimeoutMs);
+  if (done.type() != QDBusMessage::ReplyMessage) {
+    return CallFailure("the login manager refused the power-off", done);
+  }
+  return std::nullopt;
 }
 
 void PlaySystemSound(const std::filesystem::path& waveFile) {

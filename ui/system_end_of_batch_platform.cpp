@@ -6,8 +6,9 @@ namespace tb::ui {
 // Power off and force other programs closed: the user has seen the countdown.
 constexpr unsigned kPowerOffForced = 12;
 
-void RequestSystemPowerOff() {
-  platform::ShutdownComputer(kPowerOffForced);
+std::optional<std::string> RequestSystemPowerOff() {
+  if (platform::ShutdownComputer(kPowerOffForced)) return std::nullopt;
+  return "the system refused the request";
 }
 
 void PlaySystemSound(const std::filesystem::path& waveFile) {

@@ -8,11 +8,9 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "ui/application.h"
 #include "ui/classic_font.h"
 #include "ui/desktop.h"
 #include "ui/etched_line.h"
-#include "ui/settings_store.h"
 
 namespace tb::ui {
 namespace {
@@ -22,8 +20,10 @@ constexpr int kClientHeight = 240;
 
 }  // namespace
 
-TFrmSettings::TFrmSettings(SettingsStore& store, Desktop& desktop, QWidget* parent)
-    : QDialog(parent), store_(store), desktop_(desktop) {
+using window::SettingsCheckBox;
+
+TFrmSettings::TFrmSettings(window::SettingsStore& store, Desktop& desktop, QWidget* parent)
+    : QDialog(parent), desktop_(desktop), logic_(store, *this) {
   setObjectName(QStringLiteral("FrmSettings"));
   setWindowTitle(QStringLiteral("Settings"));
   // A fixed frame with the system menu and its close box only.
@@ -43,7 +43,7 @@ TFrmSettings::TFrmSettings(SettingsStore& store, Desktop& desktop, QWidget* pare
       QStringLiteral("Shutdown computer when done (requires admin privileges)"), this);
   CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
   CheckBox2->setGeometry(24, 39, 479, 17);
-  CheckBox2->setChecked(false);
+  CheckBox2->setChecked(logic_.Checked(SettingsCheckBox::CheckBox2));
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -64,39 +64,32 @@ TFrmSettings::TFrmSettings(SettingsStore& store, Desktop& desktop, QWidget* pare
   CheckBox1 = new QCheckBox(QStringLiteral("Play a sound when done"), this);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
   CheckBox1->setGeometry(24, 62, 479, 17);
-  CheckBox1->setChecked(true);
+  CheckBox1->setChecked(logic_.Checked(SettingsCheckBox::CheckBox1));
 
   setTabOrder(CheckBox2, btnOK);
   setTabOrder(btnOK, CheckBox1);
 
-  // Every change of state, by the user or by code, is stored; setting the same state is none.
+  // Every change of a box's state, by the user or by code, goes to the rules, which run a click
+  // handler only when the state differs from theirs.
   connect(CheckBox1, &QCheckBox::toggled, this,
-          [this] { RunHandler(desktop_, [this] { CheckBox1Click(); }); });
+          [this](bool checked) { logic_.CheckBoxChanged(SettingsCheckBox::CheckBox1, checked); });
   connect(CheckBox2, &QCheckBox::toggled, this,
-          [this] { RunHandler(desktop_, [this] { CheckBox2Click(); }); });
-  connect(btnOK, &QPushButton::clicked, this,
-          [this] { RunHandler(desktop_, [this] { btnOKClick(); }); });
+          [this](bool checked) { logic_.CheckBoxChanged(SettingsCheckBox::CheckBox2, checked); });
+  connect(btnOK, &QPushButton::clicked, this, [this] { logic_.btnOKClick(); });
 
-  // An error skips the rest of the load; the dialog is made all the same.
-  RunHandler(desktop_, [this] { FormCreate(); });
+  logic_.FormCreate();
 }
 
-void TFrmSettings::FormCreate() {
-  if (store_.ValueExists(kPlaySoundValue)) CheckBox1->setChecked(store_.ReadBool(kPlaySoundValue));
-  if (store_.ValueExists(kShutdownValue)) CheckBox2->setChecked(store_.ReadBool(kShutdownValue));
+void TFrmSettings::ShowChecked(SettingsCheckBox box, bool checked) {
+  (box == SettingsCheckBox::CheckBox1 ? CheckBox1 : CheckBox2)->setChecked(checked);
 }
 
-void TFrmSettings::CheckBox1Click() {
-  store_.WriteBool(kPlaySoundValue, CheckBox1->isChecked());
-}
-
-void TFrmSettings::CheckBox2Click() {
-  store_.WriteBool(kShutdownValue, CheckBox2->isChecked());
-}
-
-void TFrmSettings::btnOKClick() {
-  // Nothing to store here: every change was stored when it was made.
+void TFrmSettings::CloseDialog() {
   reject();
+}
+
+void TFrmSettings::ShowError(const std::string& caption, const std::string& text) {
+  desktop_.ShowError(QString::fromStdString(caption), QString::fromStdString(text));
 }
 
 void TFrmSettings::CentreOver(const QWidget& window) {

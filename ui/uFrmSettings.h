@@ -1,9 +1,12 @@
 #pragma once
-// The settings dialog: the two end-of-batch options. It lives as long as the program, is loaded
-// once when it is made and stores every change at once; its check boxes are the live options that
-// a batch reads when it ends.
+// The settings dialog as Qt shows it: its controls and the wiring of its check boxes and its OK
+// button to the dialog's rules (window/settings_dialog.h). It lives as long as the program.
 
 #include <QDialog>
+
+#include "window/settings_dialog.h"
+#include "window/settings_dialog_view.h"
+#include "window/settings_store.h"
 
 class QCheckBox;
 class QFrame;
@@ -12,14 +15,15 @@ class QPushButton;
 namespace tb::ui {
 
 class Desktop;
-class SettingsStore;
 
-class TFrmSettings : public QDialog {
+class TFrmSettings : public QDialog, public window::SettingsDialogView {
   Q_OBJECT
 
  public:
   // Made hidden; loads the stored options.
-  TFrmSettings(SettingsStore& store, Desktop& desktop, QWidget* parent = nullptr);
+  TFrmSettings(window::SettingsStore& store, Desktop& desktop, QWidget* parent = nullptr);
+
+  window::SettingsDialog& Logic() { return logic_; }
 
   // Before every showing: centred over the window (outer sizes), but not off the desktop's left
   // or top edge.
@@ -33,17 +37,17 @@ class TFrmSettings : public QDialog {
   QPushButton* btnOK;
   QCheckBox* CheckBox1;
 
-  void btnOKClick();
-  void FormCreate();
-  void CheckBox2Click();
-  void CheckBox1Click();
+  // SettingsDialogView
+  void ShowChecked(window::SettingsCheckBox box, bool checked) override;
+  void CloseDialog() override;
+  void ShowError(const std::string& caption, const std::string& text) override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  SettingsStore& store_;
   Desktop& desktop_;
+  window::SettingsDialog logic_;
 };
 
 }  // namespace tb::ui

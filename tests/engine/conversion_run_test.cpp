@@ -225,15 +225,26 @@ TEST_F(ConversionRunTest, StopWhileTheEncoderNeverTellsItsDurationStillStops) {
   EXPECT_EQ(encoder.RunningEncoders(), 0);
 }
 
-// Notes when the run itself has seen the encoder end.
+// Notes when the run itself has seen the encoder end (not one of its duration probes).
 class EndWatchingSystem : public System {
  public:
   bool sawEnd = false;
+  std::optional<platform::ChildProcess> StartProcess(const platform::ProcessLaunch& l) override {
+    auto started = System::StartProcess(l);
+    // A conversion names its output last; a probe only opens its source.
+    if (started && l.arguments.size() > 2 && l.arguments[l.arguments.size() - 2] != "-i") {
+      encoder_ = started->id;
+    }
+    return started;
+  }
   bool IsProcessRunning(platform::ChildProcess& child) override {
     const bool running = System::IsProcessRunning(child);
-    sawEnd = sawEnd || !running;
+    sawEnd = sawEnd || (!running && child.id == encoder_);
     return running;
   }
+
+ private:
+  std::uint32_t encoder_ = 0;
 };
 
 TEST_F(ConversionRunTest, TheCloseStopsTheEncoderAndStartsNoFurtherRow) {

@@ -1,5 +1,6 @@
 // The desktop's end of a batch with the system's power-off and sound faked: the power-off waits
-// for its countdown and can be cancelled, and nothing else waits for it.
+// for its countdown, can be cancelled, and says so when the system refuses it; nothing else waits
+// for it.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/ui/ui_fakes.h"
 #include "ui/desktop_end_of_batch.h"
 
 namespace tb::test {
@@ -15,16 +17,22 @@ namespace {
 struct Calls {
   int powerOffs = 0;
   std::vector<std::filesystem::path> sounds;
+  // Why the system refuses the power-off; nothing when it takes it.
+  std::optional<std::string> refusal;
 };
 
 ui::DesktopEndOfBatch::SystemCalls Recording(Calls& calls) {
-  return {[&calls] { ++calls.powerOffs; },
+  return {[&calls] {
+            ++calls.powerOffs;
+            return calls.refusal;
+          },
           [&calls](const std::filesystem::path& file) { calls.sounds.push_back(file); }};
 }
 
 TEST(DesktopEndOfBatchTest, ThePowerOffIsAskedForOnceWhenTheCountdownHasRunOut) {
   Calls calls;
-  ui::DesktopEndOfBatch actions(Recording(calls), 1);
+  FakeDesktop desktop;
+  ui::DesktopEndOfBatch actions(Recording(calls), desktop, 1);
   QElapsedTimer clock;
   clock.start();
   actions.ShutdownComputer();
@@ -34,16 +42,33 @@ TEST(DesktopEndOfBatchTest, ThePowerOffIsAskedForOnceWhenTheCountdownHasRunOut) 
   EXPECT_EQ(calls.powerOffs, 0);
   ASSERT_NE(actions.Countdown(), nullptr);
   EXPECT_TRUE(actions.Countdown()->isVisible());
+  EXPECT_TRUE(actions.Countdown()->Text().contains("will power off in 1 second."));
 
   actions.WaitForCountdown();
   EXPECT_EQ(calls.powerOffs, 1);
   EXPECT_EQ(calls.sounds, std::vector<std::filesystem::path>({"chime.wav"}));
   EXPECT_EQ(actions.Countdown(), nullptr);
+  EXPECT_TRUE(desktop.errors.empty());
+}
+
+TEST(DesktopEndOfBatchTest, APowerOffThatTheSystemRefusesIsShownWithTheReason) {
+  Calls calls;
+  calls.refusal = "the login manager cannot be reached (no such service)";
+  FakeDesktop desktop;
+  ui::DesktopEndOfBatch actions(Recording(calls), desktop, 1);
+  actions.ShutdownComputer();
+  actions.WaitForCountdown();
+  EXPECT_EQ(calls.powerOffs, 1);
+  // As every error box: no full stop after a closing bracket.
+  EXPECT_EQ(desktop.errors, std::vector<QString>({"Tesselbrook: The computer could not be powered "
+                                                  "off: the login manager cannot be reached (no "
+                                                  "such service)"}));
 }
 
 TEST(DesktopEndOfBatchTest, CancellingTheCountdownKeepsTheComputerOn) {
   Calls calls;
-  ui::DesktopEndOfBatch actions(Recording(calls), 1);
+  FakeDesktop desktop;
+  ui::DesktopEndOfBatch actions(Recording(calls), desktop, 1);
   actions.ShutdownComputer();
   QTest::mouseClick(actions.Countdown()->CancelButton(), Qt::LeftButton);
   actions.WaitForCountdown();

@@ -1,18 +1,20 @@
-// The main window without a batch: its start, the file list (Add, drops, Remove, Clear All), the
-// output folder, the links, Settings and the close command.
+// The main window without a batch, as Qt shows it: its start, and the wiring of the file list
+// (Add, drops, Remove, Clear All), the output folder, the links, Settings and the close command to
+// the window's rules (whose own tests are in tests/window).
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 #include "tests/support/temp_folder.h"
@@ -20,25 +22,13 @@
 #include "ui/clickable_label.h"
 #include "ui/file_list_model.h"
 #include "ui/file_list_view.h"
-#include "ui/links.h"
-#include "ui/settings_store.h"
 #include "util/file_names.h"
+#include "util/platform.h"
+#include "window/links.h"
+#include "window/settings_store.h"
 
 namespace tb::test {
 namespace {
-
-// Sets an environment variable for as long as it lives.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)) {
-    qputenv(name, value);
-  }
-  ~ScopedVariable() { qputenv(name_, old_); }
-
- private:
-  const char* name_;
-  QByteArray old_;
-};
 
 QString Q(const std::filesystem::path& path) {
   return QString::fromStdString(PathToUtf8(path));
@@ -75,9 +65,12 @@ class MainWindowTest : public WindowFixture {
   }
   // Drops the local paths on the list as a file manager would.
   void Drop(const QStringList& paths) {
-    QMimeData data;
     QList<QUrl> urls;
     for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+    DropUrls(urls);
+  }
+  void DropUrls(const QList<QUrl>& urls) {
+    QMimeData data;
     data.setUrls(urls);
     QWidget* target = Form().Lv->viewport();
     const QPoint at = target->rect().center();
@@ -119,104 +112,81 @@ TEST_F(MainWindowTest, TabMovesThroughTheControlsInTheWindowsOrder) {
   }
 }
 
-TEST_F(MainWindowTest, AddSkipsListedPathsInAnyLetterCaseAndAppendsTheRestInTheDialogsOrder) {
+TEST_F(MainWindowTest, AddPutsTheChosenFilesInTheListWithIconSizeAndStatus) {
   MakeWindows();
   const QString clip = Source("Clip.avi");
   Add({clip});
   const QString movie = Source("movie.MKV");
-  const QString longer = Source("Clip.avi.mov");  // begins with a listed path: not the same
-  const QString other = Source("other.webm");
-  Add({movie, clip.toUpper(), longer, clip.toLower(), other, movie});
+  Add({movie, clip});
 
-  EXPECT_EQ(Captions(), QStringList({clip, movie, longer, other}));
-  EXPECT_EQ(Statuses(), QStringList(4, "Ready..."));
-  EXPECT_EQ(ImageIndexes(), std::vector<int>({0, 1, 2, 3}));
+  EXPECT_EQ(Captions(), QStringList({clip, movie}));
+  EXPECT_EQ(Statuses(), QStringList(2, "Ready..."));
+  EXPECT_EQ(ImageIndexes(), std::vector<int>({0, 1}));
   EXPECT_EQ(Form().LvItems->At(1).sizeText, "18 bytes");  // "not really a video"
   EXPECT_FALSE(Form().LvItems->data(Form().LvItems->index(1, 0), Qt::DecorationRole).isNull());
 }
 
-TEST_F(MainWindowTest, CancellingTheFileDialogAddsNothing) {
+TEST_F(MainWindowTest, SizesCarryTheUsersDecimalSeparatorWhateverTheCRuntimeSays) {
+  // The application object has switched the C runtime to the user's number format, as at the
+  // program's start: a comma in much of Europe.
   MakeWindows();
-  Click(Form().btnAddFiles);  // no answer queued: cancelled
-  EXPECT_EQ(Form().LvItems->Count(), 0);
-  EXPECT_EQ(Form().LvItems->ImageCount(), 0);
-}
-
-TEST_F(MainWindowTest, SizeTextsFollowTheUnitsAndTheUsersDecimalSeparator) {
-  MakeWindows();
-  constexpr std::uintmax_t kGiB = 1ull << 30;
-  const struct {
-    std::uintmax_t size;
-    const char* text;
-  } cases[] = {
-      {0, " bytes"},      {1, "1 bytes"},       {1024, "1024 bytes"}, {1025, "1 KB"},
-      {1536, "1.5 KB"},   {1048576, "1024 KB"}, {1048577, "1 MB"},    {kGiB, "1024 MB"},
-      {kGiB + 1, "1 GB"}, {2 * kGiB, "2 GB"},   {5 * kGiB, "5 GB"},
-  };
   TempFolder files;
-  QStringList paths;
-  for (const auto& sample : cases) {
-    paths << FileOfSize(files / ("size-" + std::to_string(sample.size)), sample.size);
-  }
-  paths << Q(files / "vanished.avi");
-  Add(paths);
-  ASSERT_EQ(Form().LvItems->Count(), static_cast<int>(std::size(cases)) + 1);
-  for (std::size_t row = 0; row < std::size(cases); ++row) {
-    EXPECT_EQ(Form().LvItems->At(static_cast<int>(row)).sizeText, cases[row].text)
-        << cases[row].size << " bytes";
-  }
-  EXPECT_EQ(Form().LvItems->At(static_cast<int>(std::size(cases))).sizeText, "-1 bytes");
-
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  Add({FileOfSize(files / "comma", 1536)});
-  QLocale::setDefault(QLocale::c());
-  EXPECT_EQ(Form().LvItems->At(Form().LvItems->Count() - 1).sizeText, "1,5 KB");
+  Add({FileOfSize(files / "a.avi", 1536), FileOfSize(files / "b.avi", 1024)});
+  const QString separator = QString::fromStdString(platform::UserDecimalSeparator());
+  EXPECT_EQ(Form().LvItems->At(0).sizeText, "1" + separator + "5 KB");
+  EXPECT_EQ(Form().LvItems->At(1).sizeText, "1024 bytes");
 }
 
-TEST_F(MainWindowTest, RemoveTakesOnlyTheSelectedRowsAndTheOthersKeepTheirOrderAndIcons) {
+TEST_F(MainWindowTest, ALongPathCanBeReadWholeInItsTooltip) {
+  MakeWindows();
+  const QString path = Source(std::string(200, 'x') + ".avi");
+  Add({path});
+  const QRect cell = Form().Lv->visualRect(Form().LvItems->index(0, 0));
+  QWidget* viewport = Form().Lv->viewport();
+  QHelpEvent help(QEvent::ToolTip, cell.center(), viewport->mapToGlobal(cell.center()));
+  QApplication::sendEvent(viewport, &help);
+  EXPECT_EQ(QToolTip::text(), path);
+  QToolTip::hideText();
+}
+
+TEST_F(MainWindowTest, RemoveTakesTheRowsSelectedInTheListAndTheOthersKeepTheirIcons) {
   MakeWindows();
   QStringList files;
   for (const char* name : {"1.avi", "2.avi", "3.avi", "4.avi", "5.avi"}) files << Source(name);
   Add(files);
-
-  Click(Form().btnRemove);  // nothing selected
-  EXPECT_EQ(Captions(), files);
-
   SelectRows({1, 3});
   Click(Form().btnRemove);
   EXPECT_EQ(Captions(), QStringList({files[0], files[2], files[4]}));
   EXPECT_EQ(ImageIndexes(), std::vector<int>({0, 2, 4}));
   EXPECT_EQ(Form().LvItems->ImageCount(), 5);
-
-  // A removed path can be added again.
-  Add({files[1]});
-  EXPECT_EQ(Captions().last(), files[1]);
 }
 
 TEST_F(MainWindowTest, ClearAllEmptiesTheListAndLaterFilesGetNewIcons) {
   MakeWindows();
-  Click(Form().btnClearAll);  // an empty list stays empty
   Add({Source("a.avi"), Source("b.avi")});
   Click(Form().btnClearAll);
   EXPECT_EQ(Form().LvItems->Count(), 0);
   EXPECT_EQ(Form().LvItems->ImageCount(), 2);
   Add({Source("a.avi")});
   EXPECT_EQ(ImageIndexes(), std::vector<int>({2}));
+  EXPECT_FALSE(Form().LvItems->data(Form().LvItems->index(0, 0), Qt::DecorationRole).isNull());
 }
 
-TEST_F(MainWindowTest, DroppedFilesAreAddedAsByAddAndADroppedFolderAddsItsVideoFiles) {
+TEST_F(MainWindowTest, DroppedVideoFilesAndFoldersAreAddedAndOtherFilesAreNot) {
   MakeWindows();
   const QString listed = Source("listed.avi");
   Add({listed});
   TempFolder folder;
   std::filesystem::create_directories(folder / "season" / "extras");
   for (const char* name : {"season/b.MKV", "season/a.mp4", "season/notes.txt",
-                           "season/extras/c.ogv", "season/cover.jpg"}) {
+                           "season/extras/c.ogv", "season/cover.jpg", "notes.txt"}) {
     WriteFile(folder / name, "x");
   }
   const QString single = FileOfSize(folder / "single.mov", 2048);
 
-  Drop({listed.toUpper(), single, Q(folder / "season")});
+  Drop({Q(folder / "notes.txt")});
+  EXPECT_EQ(Captions(), QStringList({listed}));
+  Drop({listed, Q(folder / "notes.txt"), single, Q(folder / "season")});
   EXPECT_EQ(Captions(), QStringList({listed, single, Q(folder / "season" / "a.mp4"),
                                      Q(folder / "season" / "b.MKV"),
                                      Q(folder / "season" / "extras" / "c.ogv")}));
@@ -224,83 +194,42 @@ TEST_F(MainWindowTest, DroppedFilesAreAddedAsByAddAndADroppedFolderAddsItsVideoF
   EXPECT_EQ(Form().LvItems->At(1).status, "Ready...");
 
   // While Add is disabled (a batch runs), nothing can be dropped.
-  Form().btnAddFiles->setEnabled(false);
+  Form().Logic().SetButtonEnabled(RunButton::AddFiles, false);
   Drop({Q(folder / "season" / "extras" / "d.avi")});
   EXPECT_EQ(Form().LvItems->Count(), 5);
 }
 
-// Where the output folder comes from at start.
-struct FolderAtStart {
-  const char* name;
-  bool stored;
-  bool storedFolderExists;
-  bool videosFolderExists;
-};
-
-void PrintTo(const FolderAtStart& sample, std::ostream* out) {
-  *out << sample.name;
+TEST_F(MainWindowTest, DroppedNamesThatDifferOnlyInLetterCaseAreTwoFiles) {
+  MakeWindows();
+  TempFolder folder;
+  const QString upper = FileOfSize(folder / "CLIP_A.mp4", 1);
+  const QString lower = FileOfSize(folder / "clip_a.mp4", 2);
+  Drop({upper, lower, upper});
+  EXPECT_EQ(Captions(), QStringList({upper, lower}));
 }
 
-class OutputFolderAtStartTest : public MainWindowTest,
-                                public testing::WithParamInterface<FolderAtStart> {};
-
-TEST_P(OutputFolderAtStartTest, IsTheStoredFolderIfItExistsElseTheVideosFolderCreatedIfMissing) {
-  const FolderAtStart& sample = GetParam();
-  TempFolder home;
-  ScopedVariable homeVariable("HOME", home.Path().string().c_str());
-  const std::filesystem::path videos = home / "Videos";
-  if (sample.videosFolderExists) std::filesystem::create_directories(videos);
-  const std::string storedText = PathToUtf8(home / "picked") + "/";
-  if (sample.storedFolderExists) std::filesystem::create_directories(home / "picked");
-  if (sample.stored) store.SetText(ui::kOutputFolderValue, storedText);
-
+TEST_F(MainWindowTest, NamesThatAreNotUtf8KeepTheirBytesFromTheDropToTheRun) {
   MakeWindows();
-  const bool useStored = sample.stored && sample.storedFolderExists;
-  EXPECT_EQ(Form().edOutputDir->text().toStdString(),
-            useStored ? storedText : PathToUtf8(videos) + "/");
-  EXPECT_EQ(std::filesystem::is_directory(videos), sample.videosFolderExists || !useStored);
-  EXPECT_TRUE(store.writes.empty());  // the stored text stays until the next pick
-}
+  TempFolder folder;
+  const std::string name = "caf\xe9.avi";  // Latin-1, as an old archive may have it
+  WriteFile(folder / name, "abc");
+  DropUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(folder.Path().string()) +
+                              "/caf%E9.avi")});
+  ASSERT_EQ(Form().LvItems->Count(), 1);
+  EXPECT_EQ(Form().Logic().RowCaption(0), (folder / name).string());
+  EXPECT_EQ(Form().LvItems->At(0).sizeText, "3 bytes");
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OutputFolderAtStartTest,
-    testing::Values(FolderAtStart{"StoredFolder", true, true, false},
-                    FolderAtStart{"StoredButMissing", true, false, true},
-                    FolderAtStart{"StoredButMissingVideosCreated", true, false, false},
-                    FolderAtStart{"NothingStoredVideosCreated", false, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(MainWindowTest, AnErrorWhileSettingUpTheFolderIsShownAndTheWindowIsMadeAllTheSame) {
-  store.failReads = true;
-  MakeWindows();
-  // The settings dialog, made next, fails to load as well.
-  EXPECT_EQ(desktop.errors,
-            std::vector<QString>({"Tesselbrook: Failed to get data for 'edOutputDir'",
-                                  "Tesselbrook: Failed to get data for 'CheckBox1'"}));
-  EXPECT_EQ(Form().edOutputDir->text(), "");
-  EXPECT_TRUE(Form().isVisible());
-}
-
-TEST_F(MainWindowTest, PickingAFolderStoresItAtOnceWithADelimiterAndCancellingChangesNothing) {
-  MakeWindows();
-  const QString before = Form().edOutputDir->text();
-  Click(Form().Button3);  // cancelled
-  EXPECT_EQ(Form().edOutputDir->text(), before);
-  EXPECT_TRUE(store.writes.empty());
-
-  desktop.chosenFolders.push_back("/media/films");
-  desktop.chosenFolders.push_back("/");
-  Click(Form().Button3);
-  EXPECT_EQ(Form().edOutputDir->text(), "/media/films/");
-  Click(Form().Button3);
-  EXPECT_EQ(Form().edOutputDir->text(), "/");
-  EXPECT_EQ(store.writes, std::vector<std::string>({"edOutputDir=/media/films/", "edOutputDir=/"}));
-  EXPECT_EQ(desktop.folderPickerTitles[0], "Select a folder");
+  // The output folder's text keeps its bytes as well, until the user changes it.
+  const std::string output = (folder.Path() / "caf\xe9").string() + "/";
+  Form().SetOutputFolderText(output);
+  EXPECT_EQ(Form().Logic().OutputFolderText(), output);
+  Form().edOutputDir->setText("/typed/");
+  EXPECT_EQ(Form().Logic().OutputFolderText(), "/typed/");
 }
 
 TEST_F(MainWindowTest, APickedFolderIsShownAfterARestartButATypedOneIsNot) {
   // Through the real settings store, in the test program's own configuration folder.
-  ui::SettingsStore realStore;
+  window::SettingsStore realStore;
   TempFolder picked;
   TempFolder typed;
   desktop.chosenFolders.push_back(Q(picked.Path()));
@@ -315,39 +244,26 @@ TEST_F(MainWindowTest, APickedFolderIsShownAfterARestartButATypedOneIsNot) {
   EXPECT_TRUE(desktop.errors.empty());
 }
 
-TEST_F(MainWindowTest, AnErrorInAHandlerIsShownAndTheWindowGoesOn) {
-  MakeWindows();
-  store.failingWrites = {ui::kOutputFolderValue};
-  desktop.chosenFolders.push_back("/media/films");
-  Click(Form().Button3);
-  EXPECT_EQ(Form().edOutputDir->text(), "/media/films/");  // the box keeps the pick
-  desktop.fileDialogFailure = "Cannot show the file dialog";
-  Click(Form().btnAddFiles);
-  // A full stop ends the text unless its last character already is one or lower.
-  EXPECT_EQ(desktop.errors,
-            std::vector<QString>({"Tesselbrook: Failed to set data for 'edOutputDir'",
-                                  "Tesselbrook: Cannot show the file dialog."}));
-  desktop.fileDialogFailure.clear();
-  Add({Source("a.avi")});
-  EXPECT_EQ(Form().LvItems->Count(), 1);
-}
-
-TEST_F(MainWindowTest, OpenOpensAnExistingTypedFolderAndIgnoresAMissingOne) {
+TEST_F(MainWindowTest, OpenOpensTheTypedFolderAndSaysSoWhenNoFileManagerCanBeStarted) {
   MakeWindows();
   TempFolder typed;
   Form().edOutputDir->setText(Q(typed.Path()));
   Click(Form().Button4);
-  Form().edOutputDir->setText(Q(typed / "missing"));
-  Click(Form().Button4);
   EXPECT_EQ(desktop.opened, std::vector<QString>({Q(typed.Path())}));
+  desktop.shellOpens = false;
+  Click(Form().Button4);
+  EXPECT_EQ(desktop.errors,
+            std::vector<QString>({"Tesselbrook: Cannot open the folder \"" + Q(typed.Path()) +
+                                  "\": no file manager could be started."}));
 }
 
 TEST_F(MainWindowTest, TheLinksOpenTheMakersPages) {
   MakeWindows();
   QTest::mouseClick(Form().Label1, Qt::LeftButton);
   QTest::mouseClick(Form().Image2, Qt::LeftButton);
-  EXPECT_EQ(desktop.opened, std::vector<QString>({ui::kWebsiteAddress, ui::kSocialPageAddress}));
-  EXPECT_EQ(Form().Label1->text(), ui::kWebsiteShortAddress);
+  EXPECT_EQ(desktop.opened,
+            std::vector<QString>({window::kWebsiteAddress, window::kSocialPageAddress}));
+  EXPECT_EQ(Form().Label1->text(), window::kWebsiteShortAddress);
   EXPECT_EQ(Form().Label1->toolTip(), "Visit our website");
   EXPECT_EQ(Form().Image2->toolTip(), "Follow us on Facebook");
 }
@@ -375,11 +291,11 @@ TEST_F(MainWindowTest, ClosingTheWindowNotesTheCloseCommandButMinimisingDoesNot)
   MakeWindows();
   Form().showMinimized();
   QApplication::processEvents();
-  EXPECT_FALSE(Form().Run().IsClosing);
-  EXPECT_FALSE(Form().Terminated());
+  EXPECT_FALSE(Form().Logic().Run().IsClosing);
+  EXPECT_FALSE(Form().Logic().Terminated());
   Form().close();
-  EXPECT_TRUE(Form().Run().IsClosing);
-  EXPECT_TRUE(Form().Terminated());
+  EXPECT_TRUE(Form().Logic().Run().IsClosing);
+  EXPECT_TRUE(Form().Logic().Terminated());
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// Batches started from the main window with the stand-in encoder: the refusals, the buttons
-// before, during and after a batch and after Stop, the progress of the current file, the
-// end-of-batch options and the close in the middle of a batch.
+// Batches started from the main window with the stand-in encoder: a refusal, the buttons before,
+// during and after a batch and after Stop, the focus after Stop, the row in sight, the progress of
+// the current file, the end-of-batch options and the close in the middle of a batch.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/event_wait.h"
 #include "ui/file_list_model.h"
+#include "ui/file_list_view.h"
 #include "util/file_names.h"
 
 namespace tb::test {
@@ -30,9 +32,9 @@ class RunFromWindowTest : public WindowFixture {
     Form().edOutputDir->setText(QString::fromStdString(PathToUtf8(encoder.Outputs())));
   }
   void AddSources(const std::vector<std::string>& names) {
-    QStringList files;
-    for (const std::string& name : names) files << QString::fromStdString(encoder.Source(name));
-    Form().AddFiles(files);
+    std::vector<std::string> files;
+    for (const std::string& name : names) files.push_back(encoder.Source(name));
+    Form().Logic().AddFiles(files);
   }
   ButtonStates Buttons() {
     return {Form().btnAddFiles->isEnabled(), Form().btnConvert->isEnabled(),
@@ -53,21 +55,6 @@ TEST_F(RunFromWindowTest, AnEmptyListIsRefusedWithoutTouchingAnything) {
   EXPECT_TRUE(endOfBatch.actions.empty());
 }
 
-TEST_F(RunFromWindowTest, AMissingOrEmptyOutputFolderIsRefused) {
-  AddSources({"a.avi"});
-  Settings().CheckBox2->setChecked(true);
-  for (const QString& folder :
-       {QString(), QString::fromStdString(PathToUtf8(encoder.Outputs() / "missing"))}) {
-    Form().edOutputDir->setText(folder);
-    Click(Form().btnConvert);
-  }
-  EXPECT_EQ(desktop.refusals,
-            std::vector<QString>(2, "Tesselbrook: The destination folder does not exist!"));
-  EXPECT_EQ(Statuses(), QStringList({"Ready..."}));
-  EXPECT_EQ(Buttons(), kIdle);
-  EXPECT_TRUE(endOfBatch.actions.empty());
-}
-
 TEST_F(RunFromWindowTest, ABatchConvertsEveryRowShowsProgressAndEndsWithTheChosenActions) {
   // Slow enough for the test's timer to see each row at work.
   encoder.Script(
@@ -78,7 +65,7 @@ TEST_F(RunFromWindowTest, ABatchConvertsEveryRowShowsProgressAndEndsWithTheChose
   ButtonStates during;
   int largestMaximum = 0;
   Repeatedly([&] {
-    largestMaximum = std::max(largestMaximum, Form().ProgressMaximum());
+    largestMaximum = std::max(largestMaximum, Form().Logic().ProgressMaximum());
     if (during.empty() && Form().btnStop->isEnabled()) {
       during = Buttons();
       // Switched on in the middle of the batch: this batch ends with the power-off.
@@ -105,17 +92,21 @@ TEST_F(RunFromWindowTest, StopEndsTheBatchWithTheCurrentRowStoppedAndTheButtonsI
   AddSources({"a.avi", "b.avi"});
   QString percentage;
   ButtonStates afterStop;
+  QWidget* focusAfterStop = nullptr;
   Repeatedly([&] {
-    if (Form().ProgressPosition() != 5) return false;
+    if (Form().Logic().ProgressPosition() != 5) return false;
     percentage = Form().ProgressBar1->text();
     Click(Form().btnStop);
     afterStop = Buttons();
+    focusAfterStop = QApplication::focusWidget();
     return true;
   });
 
   Click(Form().btnConvert);
   EXPECT_EQ(percentage, "50%");
   EXPECT_EQ(afterStop, kAfterStop);
+  // Not the output folder's box, where the next key typed would replace the folder.
+  EXPECT_EQ(focusAfterStop, Form().btnConvert);
   EXPECT_EQ(Statuses(), QStringList({"Stopped", "Ready..."}));
   EXPECT_FALSE(std::filesystem::exists(encoder.Outputs() / "Converted-a.mp4"));
   EXPECT_EQ(Buttons(), kIdle);
@@ -129,7 +120,7 @@ TEST_F(RunFromWindowTest, ClosingTheWindowDuringABatchStopsTheEncoderAndStartsNo
   AddSources({"a.avi", "b.avi"});
   bool encoderWasRunning = false;
   Repeatedly([&] {
-    if (Form().ProgressMaximum() != 10) return false;
+    if (Form().Logic().ProgressMaximum() != 10) return false;
     encoderWasRunning = encoder.RunningEncoders() >= 1;
     Form().close();
     return true;
@@ -137,7 +128,7 @@ TEST_F(RunFromWindowTest, ClosingTheWindowDuringABatchStopsTheEncoderAndStartsNo
 
   Click(Form().btnConvert);
   EXPECT_TRUE(encoderWasRunning);
-  EXPECT_TRUE(Form().Terminated());
+  EXPECT_TRUE(Form().Logic().Terminated());
   EXPECT_EQ(encoder.RunningEncoders(), 0);
   EXPECT_EQ(Statuses(), QStringList({"Stopped", "Ready..."}));
   EXPECT_FALSE(Form().isVisible());
@@ -150,11 +141,11 @@ TEST_F(RunFromWindowTest, TheProgramEndsOnceTheBatchThatTheCloseStoppedHasReturn
   AddSources({"a.avi"});
   bool batchReturned = false;
   QTimer::singleShot(0, [&] {
-    Form().btnConvertClick();
+    Form().Logic().btnConvertClick();
     batchReturned = true;
   });
   Repeatedly([&] {
-    if (Form().ProgressMaximum() != 10) return false;
+    if (Form().Logic().ProgressMaximum() != 10) return false;
     Form().close();
     return true;
   });
@@ -165,6 +156,30 @@ TEST_F(RunFromWindowTest, TheProgramEndsOnceTheBatchThatTheCloseStoppedHasReturn
   EXPECT_EQ(encoder.RunningEncoders(), 0);
 }
 
+TEST_F(RunFromWindowTest, TheRowBeingConvertedIsScrolledIntoSight) {
+  // Slow enough for the test's timer to see each row at work.
+  encoder.Script(
+      "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\n"
+      "progress 1\nprogress 2\nprogress 3\nsleep 100\noutput 6000\n");
+  Settings().CheckBox1->setChecked(false);
+  std::vector<std::string> names;
+  for (int at = 0; at < 30; ++at) names.push_back("clip-" + std::to_string(at) + ".avi");
+  AddSources(names);
+  // The last row converts; the others name files that are gone.
+  for (int at = 0; at + 1 < 30; ++at) std::filesystem::remove(encoder.Sources() / names[at]);
+  bool lastRowInSight = false;
+  Repeatedly([&] {
+    if (Form().LvItems->At(29).status != "Converting...") return false;
+    const QRect cell = Form().Lv->visualRect(Form().LvItems->index(29, 0));
+    lastRowInSight = Form().Lv->viewport()->rect().contains(cell);
+    return true;
+  });
+
+  Click(Form().btnConvert);
+  EXPECT_TRUE(lastRowInSight);
+  EXPECT_EQ(Form().LvItems->At(29).status, "Converted");
+}
+
 TEST_F(RunFromWindowTest, ATerminationRequestFromOutsideEndsTheBatchAsTheCloseDoes) {
   encoder.Script(
       "say   Duration: 00:00:10.00, start: 0.000000, bitrate: 900 kb/s\n"
@@ -172,14 +187,14 @@ TEST_F(RunFromWindowTest, ATerminationRequestFromOutsideEndsTheBatchAsTheCloseDo
   AddSources({"a.avi", "b.avi"});
   const auto closer = ui::CloseAllWindowsOnInterrupt();
   Repeatedly([&] {
-    if (Form().ProgressMaximum() != 10) return false;
+    if (Form().Logic().ProgressMaximum() != 10) return false;
     // As a logout or `kill` sends it.
     std::raise(SIGTERM);
     return true;
   });
 
   Click(Form().btnConvert);
-  EXPECT_TRUE(Form().Terminated());
+  EXPECT_TRUE(Form().Logic().Terminated());
   EXPECT_EQ(encoder.RunningEncoders(), 0);
   EXPECT_EQ(Statuses(), QStringList({"Stopped", "Ready..."}));
   EXPECT_FALSE(std::filesystem::exists(encoder.Outputs() / "Converted-a.mp4"));

@@ -1,8 +1,8 @@
-#include "ui/settings_store.h"
+#include "window/settings_store.h"
 
 #include "settings/registry_functions.h"
 
-namespace tb::ui {
+namespace tb::window {
 
 using settings::RegistryKeyPath;
 using settings::RegistryRoot;
@@ -27,4 +27,4 @@ void SettingsStore::WriteBool(const std::string& name, bool value) {
   settings::RegWriteBool(RegistryRoot::CurrentUser, RegistryKeyPath, name, value);
 }
 
-}  // namespace tb::ui
+}  // namespace tb::window

@@ -1,10 +1,11 @@
 #pragma once
-// The window's door to the per-user settings: the five routines of the settings store under the
-// program's key, behind virtual methods so that a test can hold the values in memory.
+// The windows' door to the per-user settings: the five routines of the settings store under the
+// program's key, behind virtual methods so that a test can hold the values in memory. The
+// command-line program reads the output folder through it too.
 
 #include <string>
 
-namespace tb::ui {
+namespace tb::window {
 
 // The stored values' names.
 inline constexpr const char* kOutputFolderValue = "edOutputDir";
@@ -32,4 +33,4 @@ class NoSettingsStore : public SettingsStore {
   void WriteBool(const std::string&, bool) override {}
 };
 
-}  // namespace tb::ui
+}  // namespace tb::window

@@ -1,0 +1,100 @@
+#include "tests/window/fake_views.h"
+
+#include <stdexcept>
+
+namespace tb::test {
+
+std::vector<std::string> FakeMainWindowView::Captions() const {
+  std::vector<std::string> captions;
+  for (const window::FileRow& row : rows) captions.push_back(row.caption);
+  return captions;
+}
+
+std::vector<std::string> FakeMainWindowView::Statuses() const {
+  std::vector<std::string> statuses;
+  for (const window::FileRow& row : rows) statuses.push_back(row.status);
+  return statuses;
+}
+
+std::vector<int> FakeMainWindowView::ImageIndexes() const {
+  std::vector<int> indexes;
+  for (const window::FileRow& row : rows) indexes.push_back(row.imageIndex);
+  return indexes;
+}
+
+int FakeMainWindowView::AppendFileIcon(const std::string& path) {
+  iconFiles.push_back(path);
+  return static_cast<int>(iconFiles.size()) - 1;
+}
+
+void FakeMainWindowView::AppendRows(const std::vector<window::FileRow>& added) {
+  rows.insert(rows.end(), added.begin(), added.end());
+}
+
+void FakeMainWindowView::RemoveRows(int first, int count) {
+  rows.erase(rows.begin() + first, rows.begin() + first + count);
+}
+
+void FakeMainWindowView::ClearRows() {
+  ++clears;
+  rows.clear();
+}
+
+void FakeMainWindowView::ShowRowStatus(int row, const std::string& status) {
+  rows.at(row).status = status;
+}
+
+void FakeMainWindowView::EnableButton(RunButton button, bool enabled) {
+  buttons[button] = enabled;
+  if (!enabled && focus == Name(button)) focus = "edOutputDir";
+}
+
+void FakeMainWindowView::FocusButton(RunButton button) {
+  if (buttons[button]) focus = Name(button);
+}
+
+std::vector<std::string> FakeMainWindowView::ChooseVideoFiles() {
+  if (!fileDialogFailure.empty()) throw std::runtime_error(fileDialogFailure);
+  if (chosenFiles.empty()) return {};
+  std::vector<std::string> files = chosenFiles.front();
+  chosenFiles.pop_front();
+  return files;
+}
+
+std::optional<std::string> FakeMainWindowView::BrowseForFolder(const std::string& title) {
+  folderPickerTitles.push_back(title);
+  if (chosenFolders.empty()) return std::nullopt;
+  const std::optional<std::string> folder = chosenFolders.front();
+  chosenFolders.pop_front();
+  return folder;
+}
+
+bool FakeMainWindowView::OpenInShell(const std::string& target) {
+  if (shellOpens) opened.push_back(target);
+  return shellOpens;
+}
+
+std::string FakeMainWindowView::Name(RunButton button) {
+  switch (button) {
+    case RunButton::AddFiles:
+      return "btnAddFiles";
+    case RunButton::Convert:
+      return "btnConvert";
+    case RunButton::Remove:
+      return "btnRemove";
+    case RunButton::ClearAll:
+      return "btnClearAll";
+    case RunButton::Stop:
+      return "btnStop";
+  }
+  return {};
+}
+
+void FakeSettingsDialogView::ShowChecked(window::SettingsCheckBox box, bool checked) {
+  shown[box] = checked;
+  shownChanges.push_back(
+      std::string(box == window::SettingsCheckBox::CheckBox1 ? "CheckBox1" : "CheckBox2") + "=" +
+      (checked ? "1" : "0"));
+}
+
+}  // namespace tb::test

@@ -1,0 +1,147 @@
+// The main window's commands around a batch: the close command, Convert's refusals, the rows in
+// sight and the focus during a batch, the progress bar, Settings and the end-of-batch options, and
+// what an error in a handler does.
+
+#include <gtest/gtest.h>
+
+#include "tests/window/main_window_fixture.h"
+#include "util/file_names.h"
+#include "window/settings_dialog.h"
+
+namespace tb::test {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class MainWindowCommandsTest : public MainWindowFixture {
+ protected:
+  // The settings dialog's rules, over a dialog of plain data, as the window's live options.
+  void MakeSettingsDialog() {
+    settings_ = std::make_unique<window::SettingsDialog>(store, settingsView_);
+    Window().SetSettingsDialog(settings_.get());
+  }
+  window::SettingsDialog& Settings() { return *settings_; }
+
+ private:
+  FakeSettingsDialogView settingsView_;
+  std::unique_ptr<window::SettingsDialog> settings_;
+};
+
+TEST_F(MainWindowCommandsTest, OnlyTheWholeCloseCommandNotesTheClose) {
+  Window().WMSysCommand(0xF020);  // minimise
+  Window().WMSysCommand(0xF061);  // the close command with a low bit set
+  EXPECT_FALSE(Window().Run().IsClosing);
+  Window().WMSysCommand(window::kCloseCommand);
+  EXPECT_TRUE(Window().Run().IsClosing);
+  EXPECT_FALSE(Window().Terminated());  // until the application ends
+  Window().NoteTerminated();
+  EXPECT_TRUE(Window().Terminated());
+}
+
+TEST_F(MainWindowCommandsTest, ConvertRefusesAnEmptyListOrAMissingFolderAndTouchesNothing) {
+  MakeSettingsDialog();
+  Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox2, true);
+  Window().btnConvertClick();
+  view.chosenFiles.push_back({File("a.avi")});
+  Window().btnAddFilesClick();
+  for (const std::string& folder : {std::string(), PathOf("missing")}) {
+    view.outputFolder = folder;
+    Window().btnConvertClick();
+  }
+  EXPECT_EQ(view.refusals, Texts({"Tesselbrook: There are no files to convert!",
+                                  "Tesselbrook: The destination folder does not exist!",
+                                  "Tesselbrook: The destination folder does not exist!"}));
+  EXPECT_EQ(view.Statuses(), Texts({"Ready..."}));
+  EXPECT_EQ(view.buttons, FakeMainWindowView().buttons);
+  EXPECT_TRUE(endOfBatch.actions.empty());
+}
+
+TEST_F(MainWindowCommandsTest, EachRowComesIntoSightWhenItsConversionStarts) {
+  MakeSettingsDialog();
+  // Sources that do not exist: no encoder starts, and every row ends in an error.
+  Texts sources;
+  for (const char* name : {"a.avi", "b.avi", "c.avi"}) sources.push_back(PathOf(name));
+  Window().AddFiles(sources);
+  Window().SetRowStatus(1, "Converted");
+  EXPECT_TRUE(view.scrolledTo.empty());
+
+  Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox1, false);
+  Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox2, true);
+  view.outputFolder = PathToUtf8(files.Path());
+  Window().btnConvertClick();
+  EXPECT_EQ(view.scrolledTo, std::vector<int>({0, 1, 2}));
+  EXPECT_EQ(view.Statuses(), Texts(3, "Error: Cannot convert this file"));
+  // The options are the settings dialog's boxes as the batch ends.
+  EXPECT_EQ(endOfBatch.actions, Texts({"shutdown"}));
+}
+
+TEST_F(MainWindowCommandsTest, StopAndTheBatchsEndHandTheFocusToConvert) {
+  // As a batch runs: Stop enabled and focused, the others disabled.
+  for (RunButton button :
+       {RunButton::AddFiles, RunButton::Convert, RunButton::ClearAll, RunButton::Remove}) {
+    Window().SetButtonEnabled(button, false);
+  }
+  Window().SetButtonEnabled(RunButton::Stop, true);
+  view.focus = "btnStop";
+  Window().btnStopClick();
+  EXPECT_TRUE(Window().Run().IsStopped);
+  EXPECT_EQ(view.focus, "btnConvert");
+
+  // The batch's end takes Stop's focus to Convert as well, but leaves a focus elsewhere alone.
+  for (const std::string focus : {"btnStop", "edOutputDir"}) {
+    Window().SetButtonEnabled(RunButton::Convert, false);
+    Window().SetButtonEnabled(RunButton::Stop, true);
+    view.focus = focus;
+    Window().SetButtonEnabled(RunButton::Convert, true);
+    Window().SetButtonEnabled(RunButton::Stop, false);
+    EXPECT_EQ(view.focus, focus == "btnStop" ? "btnConvert" : focus);
+  }
+}
+
+TEST_F(MainWindowCommandsTest, TheProgressBarNeverHasAnEmptyRangeAndShowsWithinIt) {
+  const struct {
+    int maximum;
+    int position;
+    window::ProgressBarState shown;
+  } cases[] = {
+      {0, 0, {1, 0, false}},    {0, 5, {1, 0, false}},   {10, 5, {10, 5, true}},
+      {10, 15, {10, 10, true}}, {10, -1, {10, 0, true}}, {3600, 3600, {3600, 3600, true}},
+  };
+  for (const auto& sample : cases) {
+    Window().SetProgressPosition(sample.position);
+    Window().SetProgressMaximum(sample.maximum);
+    EXPECT_EQ(view.progress, sample.shown) << sample.maximum << " " << sample.position;
+    EXPECT_EQ(Window().ProgressMaximum(), sample.maximum);
+    EXPECT_EQ(Window().ProgressPosition(), sample.position);
+  }
+}
+
+TEST_F(MainWindowCommandsTest, SettingsShowsTheDialogAndItsBoxesAreTheLiveOptions) {
+  EXPECT_FALSE(Window().PlaySoundWhenDone());  // no dialog yet
+  MakeSettingsDialog();
+  Window().btnSettingsClick();
+  EXPECT_EQ(view.settingsShown, 1);
+  EXPECT_TRUE(Window().PlaySoundWhenDone());
+  EXPECT_FALSE(Window().ShutdownWhenDone());
+  Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox1, false);
+  Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox2, true);
+  EXPECT_FALSE(Window().PlaySoundWhenDone());
+  EXPECT_TRUE(Window().ShutdownWhenDone());
+}
+
+TEST_F(MainWindowCommandsTest, AnErrorInAHandlerIsShownCaptionedWithTheTitleAndTheWindowGoesOn) {
+  view.fileDialogFailure = "Cannot show the file dialog";
+  Window().btnAddFilesClick();
+  view.fileDialogFailure = "Really?";
+  Window().btnAddFilesClick();
+  // A full stop ends the text unless its last character already is one or lower.
+  EXPECT_EQ(view.errors,
+            Texts({"Tesselbrook: Cannot show the file dialog.", "Tesselbrook: Really?."}));
+  view.fileDialogFailure.clear();
+  view.chosenFiles.push_back({File("a.avi")});
+  Window().btnAddFilesClick();
+  EXPECT_EQ(view.rows.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tb::test

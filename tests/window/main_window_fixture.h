@@ -1,0 +1,46 @@
+#pragma once
+// The main window's rules over a window of plain data, the settings in memory, the end-of-batch
+// actions recorded, the stand-in encoder's program folder (so a batch never meets the user's log)
+// and a folder of the test's own for files and the videos folder.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/support/fake_window.h"
+#include "tests/support/stand_in_encoder.h"
+#include "tests/support/temp_folder.h"
+#include "tests/window/fake_views.h"
+#include "tests/window/memory_store.h"
+#include "util/system.h"
+#include "window/main_window.h"
+
+namespace tb::test {
+
+class MainWindowFixture : public testing::Test {
+ protected:
+  MainWindowFixture() { MakeWindow("."); }
+
+  // Makes the window anew, with the user's decimal separator; nothing is loaded or shown yet.
+  void MakeWindow(const std::string& decimalSeparator);
+  window::MainWindow& Window() { return *window_; }
+
+  // A file of that many bytes in the test's folder, by its full path.
+  std::string File(const std::string& name, std::size_t bytes = 1);
+  std::string PathOf(const std::string& name) const;
+  // The videos folder the window is given, with its trailing delimiter.
+  std::filesystem::path VideosFolder() const;
+
+  FakeMainWindowView view;
+  MemoryStore store;
+  System system;
+  RecordingEndOfBatch endOfBatch;
+  StandInEncoder encoder;
+  TempFolder files;
+
+ private:
+  std::unique_ptr<window::MainWindow> window_;
+};
+
+}  // namespace tb::test

@@ -1,0 +1,36 @@
+// Which names count as video files, and the texts of the power-off that ends a batch.
+
+#include <gtest/gtest.h>
+
+#include "window/power_off_texts.h"
+#include "window/video_files.h"
+
+namespace tb::test {
+namespace {
+
+TEST(VideoFilesTest, ANameMatchesAPatternByItsEndingInAnyLetterCase) {
+  EXPECT_EQ(window::VideoFilePatterns().size(), 18u);
+  for (const char* name : {"a.mov", "CLIP.AVI", "b.MpEg", "c.3gp2", "d.3gp", "e.rmvb", "f.rm",
+                           "g.ogv", "a.b.mkv", "/videos/x.txt/clip.webm", ".mp4"}) {
+    EXPECT_TRUE(window::IsVideoFileName(name)) << name;
+  }
+  for (const char* name : {"notes.txt", "clip.mov.txt", "mov", "clip.mp", "clip.mp4 ", "clip_mp4",
+                           "/videos/clip.mp4/notes", ""}) {
+    EXPECT_FALSE(window::IsVideoFileName(name)) << name;
+  }
+}
+
+TEST(PowerOffTextsTest, TheCountdownSaysSecondsButOneSecond) {
+  const std::string end = ".\nPrograms that are still open will be closed.";
+  EXPECT_EQ(window::PowerOffCountdownText(60),
+            "The conversion is over. The computer will power off in 60 seconds" + end);
+  EXPECT_EQ(window::PowerOffCountdownText(2),
+            "The conversion is over. The computer will power off in 2 seconds" + end);
+  EXPECT_EQ(window::PowerOffCountdownText(1),
+            "The conversion is over. The computer will power off in 1 second" + end);
+  EXPECT_EQ(window::PowerOffFailedText("the system bus cannot be reached"),
+            "The computer could not be powered off: the system bus cannot be reached.");
+}
+
+}  // namespace
+}  // namespace tb::test

@@ -1,0 +1,38 @@
+#pragma once
+// The rows of the file list as the window's rules know them: the source's full path, its size
+// text, its status and the index of its small icon in the view's image list. A path is listed at
+// most once, by the system's comparison of path texts (letter case ignored on Windows only).
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace tb::window {
+
+struct FileRow {
+  // The full path as UTF-8, or as the bytes the system gave where names need not be UTF-8.
+  std::string caption;
+  std::string sizeText;
+  std::string status;
+  int imageIndex = -1;
+};
+
+class FileList {
+ public:
+  // Whether a row's caption names the same path (whole texts only).
+  bool Contains(const std::string& caption) const;
+  void Append(FileRow row);
+  void Remove(int first, int count);
+  void Clear();
+  void SetStatus(int row, const std::string& status);
+
+  int Count() const { return static_cast<int>(rows_.size()); }
+  const FileRow& At(int row) const { return rows_.at(row); }
+
+ private:
+  std::vector<FileRow> rows_;
+  // The captions' keys: the duplicate test looks one up instead of walking the rows.
+  std::unordered_set<std::string> keys_;
+};
+
+}  // namespace tb::window

@@ -1,0 +1,219 @@
+#include "window/main_window.h"
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
+#include "util/file_names.h"
+#include "util/format_file_size.h"
+#include "window/links.h"
+#include "window/output_folder.h"
+#include "window/settings_dialog.h"
+#include "window/video_files.h"
+
+namespace tb::window {
+namespace {
+
+constexpr const char* kFolderPickerTitle = "Select a folder";
+
+// A file named on the command line is listed by its full path, as the dialog gives it.
+std::string FullPath(const std::string& file) {
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(Utf8ToPath(file), error);
+  return error ? file : PathToUtf8(full.lexically_normal());
+}
+
+}  // namespace
+
+MainWindow::MainWindow(MainWindowView& view, Services services)
+    : view_(view),
+      store_(services.store),
+      system_(services.system),
+      videosFolder_(std::move(services.videosFolder)),
+      decimalSeparator_(std::move(services.decimalSeparator)),
+      buttons_{{RunButton::AddFiles, true},
+               {RunButton::Convert, true},
+               {RunButton::Remove, true},
+               {RunButton::ClearAll, true},
+               {RunButton::Stop, false}},
+      run_(*this, services.system, services.endOfBatch, std::move(services.paths)) {}
+
+void MainWindow::FormCreate() {
+  RunHandler(view_, [this] {
+    view_.SetOutputFolderText(OutputFolderAtStart(store_, system_, videosFolder_));
+  });
+}
+
+void MainWindow::btnAddFilesClick() {
+  RunHandler(view_, [this] {
+    const std::vector<std::string> files = view_.ChooseVideoFiles();
+    if (!files.empty()) AddFiles(files);
+  });
+}
+
+void MainWindow::FilesDropped(const std::vector<std::string>& paths) {
+  RunHandler(view_, [&] {
+    if (AcceptsDrops()) AddVideoFiles(paths);
+  });
+}
+
+void MainWindow::CommandLineFiles(const std::vector<std::string>& arguments) {
+  RunHandler(view_, [&] {
+    std::vector<std::string> files;
+    for (std::size_t at = 1; at < arguments.size(); ++at) files.push_back(FullPath(arguments[at]));
+    AddVideoFiles(files);
+  });
+}
+
+void MainWindow::AddVideoFiles(const std::vector<std::string>& paths) {
+  std::vector<std::string> files;
+  for (const std::string& path : paths) {
+    if (system_.DirectoryExists(Utf8ToPath(path))) {
+      for (const std::filesystem::path& file : VideoFilesInFolder(Utf8ToPath(path))) {
+        files.push_back(PathToUtf8(file));
+      }
+    } else if (IsVideoFileName(Utf8ToPath(path))) {
+      files.push_back(path);
+    }
+  }
+  AddFiles(files);
+}
+
+void MainWindow::AddFiles(const std::vector<std::string>& files) {
+  std::vector<FileRow> added;
+  for (const std::string& file : files) {
+    if (rows_.Contains(file)) continue;
+    FileRow row;
+    row.imageIndex = view_.AppendFileIcon(file);
+    row.caption = file;
+    row.sizeText = FormatFileSize(system_.FileSizeOf(Utf8ToPath(file)), decimalSeparator_);
+    row.status = kStatusReady;
+    rows_.Append(row);
+    added.push_back(std::move(row));
+  }
+  // One insertion for the view, however many files: ten thousand stay quick.
+  if (!added.empty()) view_.AppendRows(added);
+}
+
+void MainWindow::btnRemoveClick() {
+  RunHandler(view_, [this] { RemoveSelectedRows(); });
+}
+
+void MainWindow::RemoveSelectedRows() {
+  std::vector<int> selected = view_.SelectedRows();
+  std::erase_if(selected, [this](int row) { return row < 0 || row >= rows_.Count(); });
+  // From the bottom up, so that the rows still to go stay where they are; each run of
+  // neighbouring rows goes in one step.
+  std::ranges::sort(selected, std::greater<>());
+  selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+  for (std::size_t at = 0; at < selected.size();) {
+    const int last = selected[at];
+    int first = last;
+    while (++at < selected.size() && selected[at] == first - 1) first = selected[at];
+    rows_.Remove(first, last - first + 1);
+    view_.RemoveRows(first, last - first + 1);
+  }
+}
+
+void MainWindow::btnClearAllClick() {
+  RunHandler(view_, [this] {
+    if (rows_.Count() == 0) return;
+    rows_.Clear();
+    view_.ClearRows();
+  });
+}
+
+void MainWindow::Button3Click() {
+  RunHandler(view_, [this] { PickOutputFolder(); });
+}
+
+void MainWindow::PickOutputFolder() {
+  const std::optional<std::string> folder = view_.BrowseForFolder(kFolderPickerTitle);
+  if (!folder) return;
+  view_.SetOutputFolderText(WithTrailingDelimiter(*folder));
+  // Stored at once: only a picked folder is remembered, never a typed one.
+  store_.WriteString(kOutputFolderValue, view_.OutputFolderText());
+}
+
+void MainWindow::Button4Click() {
+  RunHandler(view_, [this] { OpenOutputFolder(); });
+}
+
+void MainWindow::OpenOutputFolder() {
+  const std::string folder = view_.OutputFolderText();
+  if (!system_.DirectoryExists(Utf8ToPath(folder))) return;
+  if (!view_.OpenInShell(folder)) {
+    throw std::runtime_error("Cannot open the folder \"" + folder +
+                             "\": no file manager could be started");
+  }
+}
+
+void MainWindow::btnSettingsClick() {
+  RunHandler(view_, [this] { view_.ShowSettingsDialog(); });
+}
+
+void MainWindow::Label1Click() {
+  // A browser that cannot be started is not reported.
+  RunHandler(view_, [this] { view_.OpenInShell(kWebsiteAddress); });
+}
+
+void MainWindow::Image2Click() {
+  RunHandler(view_, [this] { view_.OpenInShell(kSocialPageAddress); });
+}
+
+void MainWindow::btnConvertClick() {
+  RunHandler(view_, [this] { run_.btnConvertClick(); });
+}
+
+void MainWindow::btnStopClick() {
+  RunHandler(view_, [this] { run_.btnStopClick(); });
+}
+
+void MainWindow::WMSysCommand(std::uint32_t command) {
+  // The whole value counts: a command with any of its low four bits set is no close command.
+  if (command == kCloseCommand) run_.NoteCloseCommand();
+}
+
+bool MainWindow::ButtonEnabled(RunButton button) const {
+  return buttons_.at(button);
+}
+
+void MainWindow::SetRowStatus(int row, const std::string& status) {
+  rows_.SetStatus(row, status);
+  view_.ShowRowStatus(row, status);
+  // The row being converted is always in sight, however long the list.
+  if (status == kStatusConverting) view_.ScrollRowIntoView(row);
+}
+
+void MainWindow::SetProgressMaximum(int maximum) {
+  progressMaximum_ = maximum;
+  view_.ShowProgress(ProgressBarFor(progressMaximum_, progressPosition_));
+}
+
+void MainWindow::SetProgressPosition(int position) {
+  progressPosition_ = position;
+  view_.ShowProgress(ProgressBarFor(progressMaximum_, progressPosition_));
+}
+
+void MainWindow::SetButtonEnabled(RunButton button, bool enabled) {
+  const bool losesFocus = !enabled && view_.ButtonHasFocus(button);
+  buttons_[button] = enabled;
+  view_.EnableButton(button, enabled);
+  // A disabled button cannot keep the focus, and the toolkit would hand it on to the next
+  // control, the output folder's box with its text selected, where the next key typed would
+  // replace the folder. Convert takes it instead (Stop enables Convert before it disables
+  // itself, and so does the end of a batch).
+  if (losesFocus && button != RunButton::Convert && ButtonEnabled(RunButton::Convert)) {
+    view_.FocusButton(RunButton::Convert);
+  }
+}
+
+bool MainWindow::PlaySoundWhenDone() const {
+  return settingsDialog_ && settingsDialog_->Checked(SettingsCheckBox::CheckBox1);
+}
+
+bool MainWindow::ShutdownWhenDone() const {
+  return settingsDialog_ && settingsDialog_->Checked(SettingsCheckBox::CheckBox2);
+}
+
+}  // namespace tb::window

@@ -1,0 +1,71 @@
+#pragma once
+// What the main window's rules ask of the window that shows them: its controls, its dialogs and
+// message boxes, and the dispatch of its messages. The desktop window (ui/) implements it with
+// its toolkit; the tests with plain data.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/run_window.h"
+#include "window/file_list.h"
+#include "window/handler_errors.h"
+#include "window/progress_bar.h"
+
+namespace tb::window {
+
+class MainWindowView : public ErrorBoxView {
+ public:
+  // --- The file list. The rules keep the rows; the view shows them.
+
+  // Appends the small icon of the file's type, by its name alone, to the list's image list and
+  // gives its index. The image list only grows.
+  virtual int AppendFileIcon(const std::string& path) = 0;
+  virtual void AppendRows(const std::vector<FileRow>& rows) = 0;
+  virtual void RemoveRows(int first, int count) = 0;
+  // All rows at once, redrawn once.
+  virtual void ClearRows() = 0;
+  virtual void ShowRowStatus(int row, const std::string& status) = 0;
+  // Scrolls the list as little as needed for the row to be seen whole.
+  virtual void ScrollRowIntoView(int row) = 0;
+  // The positions of the selected rows, in any order.
+  virtual std::vector<int> SelectedRows() const = 0;
+
+  // --- The controls the rules read or set.
+
+  virtual std::string OutputFolderText() const = 0;
+  virtual void SetOutputFolderText(const std::string& folder) = 0;
+  virtual int PresetIndex() const = 0;
+  virtual void ShowProgress(const ProgressBarState& bar) = 0;
+  virtual void EnableButton(RunButton button, bool enabled) = 0;
+  virtual bool ButtonHasFocus(RunButton button) const = 0;
+  virtual void FocusButton(RunButton button) = 0;
+
+  // --- Dialogs, message boxes and the shell.
+
+  // The file-open dialog of Add: several existing video files, full paths in the dialog's order;
+  // none when cancelled.
+  virtual std::vector<std::string> ChooseVideoFiles() = 0;
+  // A file-system folder, as the picker gives it (no trailing delimiter but for a root); nothing
+  // when cancelled.
+  virtual std::optional<std::string> BrowseForFolder(const std::string& title) = 0;
+  // The settings dialog, modal, centred over the window.
+  virtual void ShowSettingsDialog() = 0;
+  // Opens a document, folder or web address with the desktop's default program; false when no
+  // program could be started for it.
+  virtual bool OpenInShell(const std::string& target) = 0;
+  // A warning that a command cannot run, kept on top of every window.
+  virtual void ShowRefusal(const std::string& caption, const std::string& text) = 0;
+
+  // --- Messages.
+
+  // Runs every pending message of the program's windows; any handler may run inside.
+  virtual void ProcessMessages() = 0;
+  // Runs every pending message, then sleeps until another message comes, one of the handles is
+  // signalled or the time has passed; the messages that came are run before it returns.
+  virtual void WaitForEvents(const std::vector<platform::WaitHandle>& handles,
+                             std::uint32_t milliseconds) = 0;
+};
+
+}  // namespace tb::window

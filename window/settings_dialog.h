@@ -1,0 +1,39 @@
+#pragma once
+// The settings dialog's rules: the two end-of-batch options. They are loaded once, when the
+// dialog is made, and every change is stored at once; the two states are the live options that a
+// batch reads when it ends.
+
+#include "window/settings_dialog_view.h"
+#include "window/settings_store.h"
+
+namespace tb::window {
+
+class SettingsDialog {
+ public:
+  // Starts with the defaults (a sound, no power-off); nothing is loaded or shown yet.
+  SettingsDialog(SettingsStore& store, SettingsDialogView& view);
+
+  bool Checked(SettingsCheckBox box) const;
+
+  // Handlers; an error that escapes one is shown in an error box.
+  // Loads the stored states. A box set to another state runs its click handler, which writes
+  // the state straight back.
+  void FormCreate();
+  // The box now shows this state, set by the user or by code. A click handler runs on every
+  // change of state, and on nothing else: a box set to the state it has runs nothing.
+  void CheckBoxChanged(SettingsCheckBox box, bool checked);
+  void btnOKClick();
+
+ private:
+  // Errors leave these to the handler that set the box.
+  void SetChecked(SettingsCheckBox box, bool checked);
+  void CheckBox1Click();
+  void CheckBox2Click();
+
+  SettingsStore& store_;
+  SettingsDialogView& view_;
+  bool checkBox1_ = true;
+  bool checkBox2_ = false;
+};
+
+}  // namespace tb::window
