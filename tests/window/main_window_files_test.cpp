@@ -116,7 +116,9 @@ TEST_F(MainWindowFilesTest, FilesNamedOnTheCommandLineAreAddedByTheirFullPathsAs
   Window().CommandLineFiles({"tesselbrook", "clip.avi", "notes.txt", clip,
                              PathToUtf8(std::filesystem::path("folder/../folder"))});
   std::filesystem::current_path(before);
-  EXPECT_EQ(view.Captions(), Texts({clip, PathOf("folder/inside.mkv")}));
+  // Made absolute, never shortened as text: ".." is left for the system to resolve, through any
+  // link on the way.
+  EXPECT_EQ(view.Captions(), Texts({clip, PathOf("folder/../folder/inside.mkv")}));
 
   Window().CommandLineFiles({"tesselbrook"});
   EXPECT_EQ(view.rows.size(), 2u);
