@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: estimate_accuracy ENCODER-FOLDER [PRESET]\n");
     return 2;
   }
-  const std::filesystem::path encoderFolder = tb::Utf8ToPath(argv[1]);
+  const std::filesystem::path encoderFolder = std::filesystem::absolute(tb::Utf8ToPath(argv[1]));
   const int preset = argc > 2 ? std::stoi(argv[2]) : 2;
   const std::filesystem::path encoder = encoderFolder / tb::platform::EncoderFileName();
   tb::test::TempFolder folder;
