@@ -200,6 +200,7 @@ void ConversionRun::ConvertRow(int index) {
   row.index = index;
   row.started = system_.TickCount();
   batch_.RowStarted(index, window_.PresetIndex(), row.started);
+  if (probe_) probe_->SkipThrough(index);
   ShowBatchProgress();
   try {
     if (paths_.logFile.empty()) throw std::runtime_error(kNoLogFolder);

@@ -1,5 +1,6 @@
 #include "engine/duration_probe.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -8,6 +9,13 @@
 #include "util/text_routines.h"
 
 namespace tb {
+namespace {
+
+// Enough for a group of headers, tags and all.
+constexpr std::size_t kSourcesPerProbe = 16;
+constexpr std::uint64_t kLongestProbeLog = 1024 * 1024;
+
+}  // namespace
 
 DurationProbe::DurationProbe(System& system, std::filesystem::path encoderProgram,
                              std::filesystem::path encoderFolder, std::filesystem::path log,
@@ -26,7 +34,8 @@ void DurationProbe::Start(std::vector<std::filesystem::path> sources) {
   Stop();
   sources_ = std::move(sources);
   next_ = 0;
-  StartNext();
+  // The first probe starts at the first poll, once the first conversion is under way: starting
+  // a process takes a moment that the first row should not wait for.
 }
 
 platform::WaitHandle DurationProbe::Handle() const {
@@ -34,35 +43,59 @@ platform::WaitHandle DurationProbe::Handle() const {
 }
 
 void DurationProbe::StartNext() {
-  while (!process_ && next_ < sources_.size() && !log_.empty()) {
-    const std::size_t row = next_++;
+  if (process_ || log_.empty()) return;
+  // One encoder for a group of sources: starting a process costs more than reading a header.
+  probing_.clear();
+  std::vector<std::string> arguments{"-hide_banner", "-nostdin"};
+  for (; next_ < sources_.size() && probing_.size() < kSourcesPerProbe; ++next_) {
     // Only files of data: the encoder would wait for ever on a pipe or a device.
-    if (sources_[row].empty() || !system_.IsRegularFile(sources_[row])) continue;
-    system_.DeleteFileForced(log_);
-    // No output named: the encoder reads the source's header, tells what it holds and ends.
-    const platform::ProcessLaunch launch{
-        program_, {"-hide_banner", "-nostdin", "-i", PathToUtf8(sources_[row])}, folder_, log_};
-    process_ = system_.StartProcess(launch);
-    if (process_) running_ = static_cast<int>(row);
+    if (!system_.IsRegularFile(sources_[next_])) continue;
+    probing_.push_back(static_cast<int>(next_));
+    arguments.insert(arguments.end(), {"-i", PathToUtf8(sources_[next_])});
   }
+  if (probing_.empty()) return;
+  system_.DeleteFileForced(log_);
+  // No output named: the encoder reads the sources' headers, tells what they hold and ends.
+  platform::ProcessLaunch launch{program_, std::move(arguments), folder_, log_};
+  // Never at the conversion's expense.
+  launch.lowPriority = true;
+  process_ = system_.StartProcess(launch);
+  if (!process_) probing_.clear();
 }
 
 void DurationProbe::Poll() {
-  if (!process_ || system_.IsProcessRunning(*process_)) return;
+  if (!process_) return StartNext();
+  if (system_.IsProcessRunning(*process_)) return;
   system_.ReleaseProcess(*process_);
   process_.reset();
-  const std::string source = PathToUtf8(sources_[running_]);
-  EncoderLogScanner scanner({source, platform::EncoderTextToUtf8(source)});
+  std::vector<std::string> names;
+  for (int row : probing_) {
+    names.push_back(PathToUtf8(sources_[row]));
+    names.push_back(platform::EncoderTextToUtf8(names.back()));
+  }
+  EncoderLogScanner scanner(std::move(names));
   try {
-    scanner.Feed(platform::EncoderTextToUtf8(system_.ReadFileBytes(log_, 0, 64 * 1024)));
+    scanner.Feed(platform::EncoderTextToUtf8(system_.ReadFileBytes(log_, 0, kLongestProbeLog)));
   } catch (const std::exception&) {
     // A log that cannot be read tells no duration; the batch goes on all the same.
   }
   scanner.Finish();
-  const std::optional<std::int32_t> seconds =
-      TimeTextToSeconds(TextBeforeFirstDot(scanner.DurationText()));
-  if (found_) found_(running_, seconds && !scanner.DurationText().empty() ? seconds : std::nullopt);
+  const std::vector<std::string>& durations = scanner.InputDurations();
+  // The encoder stops at the first source it cannot open: that one has no duration, and the
+  // sources after it are asked again.
+  const std::size_t told = std::min(durations.size() + 1, probing_.size());
+  for (std::size_t input = 0; input < told; ++input) {
+    std::optional<std::int32_t> seconds;
+    if (input < durations.size()) seconds = TimeTextToSeconds(TextBeforeFirstDot(durations[input]));
+    const bool known = seconds && input < durations.size() && !durations[input].empty();
+    if (found_) found_(probing_[input], known ? seconds : std::nullopt);
+  }
+  if (told < probing_.size()) next_ = std::min<std::size_t>(next_, probing_[told]);
   StartNext();
+}
+
+void DurationProbe::SkipThrough(int row) {
+  next_ = std::max(next_, static_cast<std::size_t>(std::max(row + 1, 0)));
 }
 
 void DurationProbe::Stop() {

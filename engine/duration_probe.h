@@ -1,8 +1,8 @@
 #pragma once
 // Reads every listed source's duration before and while the batch runs, cheaply: the encoder
-// opens each source, tells its duration and ends, one source at a time beside the conversion. The
-// run polls it whenever it wakes up and wakes up when a probe ends, so the first row never waits
-// for it.
+// opens a group of sources, tells their durations and ends, one group at a time beside the
+// conversion and at a lower priority. The run polls it whenever it wakes up and wakes up when a
+// probe ends, so the first row never waits for it.
 
 #include <cstdint>
 #include <filesystem>
@@ -27,10 +27,12 @@ class DurationProbe {
   DurationProbe(const DurationProbe&) = delete;
   DurationProbe& operator=(const DurationProbe&) = delete;
 
-  // The sources by row; an empty path is skipped.
+  // The sources by row; the first probe starts at the first poll.
   void Start(std::vector<std::filesystem::path> sources);
   // Takes the result of a probe that has ended and starts the next one.
   void Poll();
+  // The rows up to this one are being converted or done: their conversions tell their durations.
+  void SkipThrough(int row);
   // Signalled when the running probe ends; kNoWaitHandle when none runs.
   platform::WaitHandle Handle() const;
   // Stops the running probe; no further one starts.
@@ -46,7 +48,8 @@ class DurationProbe {
   Found found_;
   std::vector<std::filesystem::path> sources_;
   std::size_t next_ = 0;
-  int running_ = -1;
+  // The rows of the running probe, in the order of its inputs.
+  std::vector<int> probing_;
   std::optional<platform::ChildProcess> process_;
 };
 

@@ -110,6 +110,20 @@ void EncoderLogScanner::TakeLine(std::string_view line) {
     }
   }
 
+  // Each opened input's block: its heading, then its duration line among its details.
+  if (text.starts_with("Input #")) {
+    inputDurations_.emplace_back();
+    inInput_ = true;
+  } else if (text.starts_with("Output #")) {
+    inInput_ = false;
+  } else if (inInput_ && inputDurations_.back().empty()) {
+    if (const std::size_t at = text.find(kDurationMarker); at != std::string::npos) {
+      const std::string_view after = std::string_view(text).substr(at + kDurationMarker.size());
+      const std::size_t end = after.find(kDurationEnd);
+      if (end != std::string_view::npos) inputDurations_.back() = after.substr(0, end);
+    }
+  }
+
   // Only a row before the one found so far can change the outcome.
   const auto& patterns = EncoderErrorPatterns();
   for (std::size_t row = 0; row < errorRow_; ++row) {

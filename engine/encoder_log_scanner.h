@@ -36,6 +36,9 @@ class EncoderLogScanner {
   const std::string& ErrorLine() const { return errorLine_; }
   // The newest lines of message text that are not progress lines, oldest first.
   std::vector<std::string> LastMessageLines() const;
+  // Every input the encoder opened ("Input #0", "Input #1", ...), in order, with its duration's
+  // text up to the ", " after it; empty for an input without a duration line.
+  const std::vector<std::string>& InputDurations() const { return inputDurations_; }
 
  private:
   void TakeLine(std::string_view line);
@@ -52,6 +55,8 @@ class EncoderLogScanner {
   std::string error_;
   std::string errorLine_;
   std::deque<std::string> lastLines_;
+  std::vector<std::string> inputDurations_;
+  bool inInput_ = false;
 };
 
 }  // namespace tb

@@ -112,6 +112,8 @@ struct ProcessLaunch {
   // A group of its own (a process group, a job), which a stop of the child ends as a whole; or
   // the group of the process that starts it, as a helper process of that one.
   bool ownGroup = true;
+  // Work that may wait: it gets the processor only when others leave it some.
+  bool lowPriority = false;
 };
 
 // A started child process, watched until it is released.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -80,6 +81,8 @@ std::optional<ChildProcess> StartProcess(const ProcessLaunch& launch) {
   posix_spawn_file_actions_destroy(&actions);
   ::close(log);
   if (error != 0) return std::nullopt;
+  // Lowered at once, before it has done more than start.
+  if (launch.lowPriority) ::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), 10);
   ChildProcess child;
   child.id = static_cast<std::uint32_t>(pid);
   // A descriptor that becomes readable when the child ends (Linux 5.3 and later); the child is

@@ -85,7 +85,8 @@ std::optional<ChildProcess> StartProcess(const ProcessLaunch& launch) {
   // shares our console when we have one; a window program's child gets none, rather than a
   // console window of its own. All it writes goes to the log either way.
   // Suspended until it is in its job, so that nothing it starts can escape the job.
-  DWORD flags = CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS | CREATE_SUSPENDED;
+  DWORD flags = CREATE_NEW_PROCESS_GROUP | CREATE_SUSPENDED |
+                (launch.lowPriority ? BELOW_NORMAL_PRIORITY_CLASS : NORMAL_PRIORITY_CLASS);
   if (GetConsoleCP() == 0) flags |= DETACHED_PROCESS;
   if (inherited.get()) flags |= EXTENDED_STARTUPINFO_PRESENT;
   std::wstring commandLine =

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/conversion_run.h"
+#include "engine/duration_probe.h"
 #include "engine/presets.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/run_tool.h"
@@ -22,8 +23,7 @@ namespace {
 using test::ReadFile;
 using test::RunTool;
 
-// A program folder of the test's own with a copy of the system's encoder, so that stopping it by
-// its path can only ever meet our own processes.
+// A program folder of the test's own with a copy of the system's encoder.
 class EndToEnd : public ::testing::Test {
  protected:
   EndToEnd() {
@@ -328,6 +328,27 @@ TEST_F(EndToEnd, EachSourceEndsWithItsOwnTruthfulStatus) {
     // Of two sounds, the first (one second long, not the short one) is taken.
     EXPECT_GT(std::stod(streams[1].at("duration")), 0.8);
   }
+}
+
+TEST_F(EndToEnd, TheDurationProbeTellsEachSourcesDurationAndPassesOverWhatItCannotOpen) {
+  const std::vector<std::string> picture = {"-f", "lavfi", "-i",
+                                            "testsrc=duration=2:size=160x120:rate=25"};
+  const std::string two = MakeClip("two.avi", picture);
+  test::WriteFile(folder_ / "text.avi", "just some text");
+  const std::string three =
+      MakeClip("three.mkv", {"-f", "lavfi", "-i", "testsrc=duration=3.5:size=160x120:rate=25"});
+  std::map<int, std::optional<int>> found;
+  DurationProbe probe(system_, folder_ / "ffmpeg" / "ffmpeg", folder_ / "ffmpeg",
+                      folder_ / "probe.txt",
+                      [&](int row, std::optional<int> seconds) { found[row] = seconds; });
+  // The text file stops the encoder: the source after it is asked again. The folder is no file.
+  probe.Start({two, PathToUtf8(folder_ / "text.avi"), three, PathToUtf8(folder_.Path())});
+  probe.Poll();
+  for (int tries = 0; tries < 1000 && probe.Handle() != platform::kNoWaitHandle; ++tries) {
+    system_.WaitForHandles({probe.Handle()}, 10);
+    probe.Poll();
+  }
+  EXPECT_EQ(found, (std::map<int, std::optional<int>>{{0, 2}, {1, std::nullopt}, {2, 3}}));
 }
 
 }  // namespace

@@ -16,8 +16,8 @@
 //   crash            ends as a program that crashes does
 //   child            starts another copy of itself that hangs (as an encoder's helper would)
 //
-// Without a script it plays a short, successful conversion. Asked only to open a source (no output
-// named), it tells the duration of its script's first "say ... Duration:" line and ends.
+// Without a script it plays a short, successful conversion. Asked only to open sources (no output
+// named), it tells each one's duration from its script's first "say ... Duration:" line and ends.
 
 #include <chrono>
 #include <cstdio>
@@ -109,14 +109,22 @@ int main(int argc, char** argv) {
                 "progress 1\noutput 6000\n";
   }
 
-  // Asked only what a source holds (no output named): the duration of its script, as the encoder
-  // tells it, and nothing else of the script is done.
+  // Asked only what sources hold (no output named): each source's block with the duration of
+  // the script's first "say ... Duration:" line, as the encoder tells it; nothing else of the
+  // script is done.
   if (arguments.size() >= 2 && arguments[arguments.size() - 2] == "-i") {
+    std::string duration;
     for (std::string line; std::getline(commands, line);) {
       if (line.starts_with("say ") && line.find("Duration:") != std::string::npos) {
-        Write(Substituted(Unescape(line.substr(4)), paths) + "\n");
+        duration = Unescape(line.substr(4));
         break;
       }
+    }
+    int input = 0;
+    for (std::size_t at = 0; at + 1 < arguments.size(); ++at) {
+      if (arguments[at] != "-i") continue;
+      Write("Input #" + std::to_string(input++) + ", avi, from '" + arguments[at + 1] + "':\n");
+      if (!duration.empty()) Write(duration + "\n");
     }
     Write("At least one output file must be specified\n");
     return 1;
