@@ -1,8 +1,12 @@
 // How the main window copes with work: adding 10,000 files at once, answering input while a batch
 // runs with the stand-in encoder, and the processor time it takes while nothing happens. Prints
 // its figures; run by hand (headless by default).
+//   window_bench                                  the figures above
+//   window_bench --wakeups ENCODER-FOLDER SOURCE  how often the window's thread wakes up while the
+//                                                 real encoder converts SOURCE (Linux)
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -13,7 +17,10 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -144,6 +151,52 @@ void BenchBatch(tb::ui::TForm1& form, const tb::test::StandInEncoder& encoder) {
               wall > 0 ? 100.0 * cpu / wall : 0.0);
 }
 
+// The voluntary context switches of the program's main thread so far: each is one wake-up after
+// a wait.
+long MainThreadWakeUps() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(24));
+  }
+  return -1;
+}
+
+int BenchWakeUps(const std::filesystem::path& encoderFolder, const std::string& source) {
+  BenchDesktop desktop;
+  tb::window::NoSettingsStore store;
+  tb::System system;
+  tb::test::RecordingEndOfBatch endOfBatch;
+  tb::test::TempFolder folder;
+  tb::ui::TForm1 form({desktop,
+                       store,
+                       system,
+                       endOfBatch,
+                       {encoderFolder, folder / "conversion_output1.txt", folder / "none.wav"}});
+  form.SetSettingsDialog(new tb::ui::TFrmSettings(store, desktop, &form));
+  form.show();
+  QApplication::processEvents();
+  form.edOutputDir->setText(QString::fromStdString(tb::PathToUtf8(folder.Path())));
+  form.Logic().AddFiles({source});
+  form.ComboBox1->setCurrentIndex(0);
+
+  // Measured from outside the window's thread, which is busy with the batch; then Stop.
+  long counted = -1;
+  std::thread meter([&] {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const long before = MainThreadWakeUps();
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    counted = MainThreadWakeUps() - before;
+    QMetaObject::invokeMethod(
+        &form, [&form] { form.Logic().btnStopClick(); }, Qt::QueuedConnection);
+  });
+  form.Logic().btnConvertClick();
+  meter.join();
+  std::printf(
+      "window's thread while the encoder converts: %.1f wake-ups a second (status \"%s\")\n",
+      counted / 10.0, form.LvItems->At(0).status.toUtf8().constData());
+  return 0;
+}
+
 void BenchIdle() {
   constexpr int kIdleMs = 5000;
   const double before = ProcessorMillis();
@@ -162,6 +215,9 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", config.Path().string().c_str());
   QApplication application(argc, argv);
   tb::ui::InitialiseApplication();
+  if (argc == 4 && std::string(argv[1]) == "--wakeups") {
+    return BenchWakeUps(std::filesystem::absolute(argv[2]), argv[3]);
+  }
 
   BenchDesktop desktop;
   tb::window::NoSettingsStore store;

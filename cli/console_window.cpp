@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/terminal_text.h"
+#include "util/file_names.h"
 #include "util/platform.h"
 
 namespace tb::cli {
@@ -15,10 +16,11 @@ constexpr const char* kStatusNotConverted = "Not converted";
 }  // namespace
 
 ConsoleWindow::ConsoleWindow(std::vector<std::string> files, std::string outputFolder,
-                             int presetIndex, bool showProgress)
+                             int presetIndex, bool showProgress, std::filesystem::path keepLogs)
     : outputFolder_(std::move(outputFolder)),
       presetIndex_(presetIndex),
-      showProgress_(showProgress) {
+      showProgress_(showProgress),
+      keepLogs_(std::move(keepLogs)) {
   for (std::string& file : files) rows_.push_back({std::move(file), kStatusReady});
 }
 
@@ -29,11 +31,37 @@ bool ConsoleWindow::AllConverted() const {
 
 void ConsoleWindow::SetRowStatus(int row, const std::string& status) {
   rows_[row].status = status;
-  if (status == kStatusConverting) {
-    currentRow_ = row;
-    return;
+  if (status != kStatusConverting) PrintRow(rows_[row]);
+}
+
+void ConsoleWindow::SetRowReport(int row, const RowReport& report) {
+  // Why it failed, below its status line, indented: on standard error, so that the status lines
+  // stay one a file for whoever reads standard output.
+  if (!report.reason.empty() && rows_[row].status.starts_with(kStatusErrorPrefix)) {
+    ClearProgress();
+    std::string reason = report.reason;
+    for (std::size_t start = 0; start <= reason.size();) {
+      const std::size_t end = std::min(reason.find('\n', start), reason.size());
+      const std::string line = "  " + TerminalText(reason.substr(start, end - start)) + "\n";
+      std::fwrite(line.data(), 1, line.size(), stderr);
+      start = end + 1;
+    }
+    std::fflush(stderr);
   }
-  PrintRow(rows_[row]);
+  if (report.log.empty()) return;
+  if (!keepLogs_.empty() && !report.destination.empty()) {
+    std::error_code failed;
+    const std::filesystem::path kept =
+        keepLogs_ / (report.destination.stem().native() + std::filesystem::path(".log").native());
+    std::filesystem::copy_file(report.log, kept, std::filesystem::copy_options::overwrite_existing,
+                               failed);
+    if (failed) {
+      std::fprintf(stderr, "tesselbrook-cli: cannot keep the log as %s: %s\n",
+                   TerminalText(PathToUtf8(kept)).c_str(), failed.message().c_str());
+    }
+  }
+  // Nothing else reads it: it need not wait for the program's end.
+  platform::DeleteFileForced(report.log);
 }
 
 void ConsoleWindow::PrintRow(Row& row) {
@@ -52,30 +80,21 @@ void ConsoleWindow::PrintRowsNotReached() {
   }
 }
 
-void ConsoleWindow::SetProgressMaximum(int maximum) {
-  maximum_ = maximum;
-  DrawProgress();
-}
-
-void ConsoleWindow::SetProgressPosition(int position) {
-  position_ = position;
-  DrawProgress();
-}
-
-void ConsoleWindow::DrawProgress() {
-  if (!showProgress_ || currentRow_ < 0) return;
-  const int percent = maximum_ > 0 ? std::clamp(position_ * 100 / maximum_, 0, 100) : 0;
-  if (percent == shownPercent_) return;
-  shownPercent_ = percent;
-  std::fprintf(stderr, "\r\033[Kfile %d of %d: %d%%", currentRow_ + 1, RowCount(), percent);
+void ConsoleWindow::ShowBatchProgress(const std::optional<BatchEstimate>& estimate) {
+  if (!showProgress_) return;
+  if (!estimate) return ClearProgress();
+  const std::string text = BatchProgressText(*estimate);
+  if (text == shownProgress_) return;
+  shownProgress_ = text;
+  std::fprintf(stderr, "\r\033[K%s", text.c_str());
   std::fflush(stderr);
 }
 
 void ConsoleWindow::ClearProgress() {
-  if (!showProgress_ || shownPercent_ < 0) return;
+  if (!showProgress_ || shownProgress_.empty()) return;
   std::fprintf(stderr, "\r\033[K");
   std::fflush(stderr);
-  shownPercent_ = -1;
+  shownProgress_.clear();
 }
 
 void ConsoleWindow::ProcessMessages() {

@@ -4,6 +4,8 @@
 // sleep until an interrupt comes or the run's handles are signalled.
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,9 @@ namespace tb::cli {
 
 class ConsoleWindow : public RunWindow {
  public:
+  // Each row's encoder log is kept in keepLogs, when given, as "<output name>.log".
   ConsoleWindow(std::vector<std::string> files, std::string outputFolder, int presetIndex,
-                bool showProgress);
+                bool showProgress, std::filesystem::path keepLogs = {});
 
   // The run whose Stop and close the console's interrupts trigger.
   void Attach(ConversionRun& run) { run_ = &run; }
@@ -33,10 +36,12 @@ class ConsoleWindow : public RunWindow {
   int RowCount() const override { return static_cast<int>(rows_.size()); }
   std::string RowCaption(int row) const override { return rows_[row].caption; }
   void SetRowStatus(int row, const std::string& status) override;
+  void SetRowReport(int row, const RowReport& report) override;
+  void ShowBatchProgress(const std::optional<BatchEstimate>& estimate) override;
   std::string OutputFolderText() const override { return outputFolder_; }
   int PresetIndex() const override { return presetIndex_; }
-  void SetProgressMaximum(int maximum) override;
-  void SetProgressPosition(int position) override;
+  void SetProgressMaximum(int) override {}
+  void SetProgressPosition(int) override {}
   void SetButtonEnabled(RunButton, bool) override {}
   bool PlaySoundWhenDone() const override { return false; }
   bool ShutdownWhenDone() const override { return false; }
@@ -55,7 +60,6 @@ class ConsoleWindow : public RunWindow {
     bool printed = false;
   };
   void PrintRow(Row& row);
-  void DrawProgress();
   void ClearProgress();
 
   std::vector<Row> rows_;
@@ -67,10 +71,8 @@ class ConsoleWindow : public RunWindow {
   platform::Interrupt interrupted_ = platform::Interrupt::None;
   bool refused_ = false;
   bool failed_ = false;
-  int currentRow_ = -1;
-  int maximum_ = 0;
-  int position_ = 0;
-  int shownPercent_ = -1;
+  std::filesystem::path keepLogs_;
+  std::string shownProgress_;
 };
 
 // Does nothing: the command-line program neither powers off nor plays a sound.

@@ -23,12 +23,13 @@ constexpr int kExitStopped = 130;  // as a shell reports an interrupt
 constexpr int kExitClosed = 143;   // as a shell reports a termination request
 
 constexpr const char* kUsage =
-    "usage: tesselbrook-cli [--preset INDEX] [--output FOLDER] FILE...\n"
+    "usage: tesselbrook-cli [--preset INDEX] [--output FOLDER] [--keep-logs FOLDER] FILE...\n"
     "       tesselbrook-cli --list-presets\n";
 
 struct Options {
   int presetIndex = 0;
   std::optional<std::string> outputFolder;
+  std::optional<std::string> keepLogs;
   std::vector<std::string> files;
   bool listPresets = false;
   bool help = false;
@@ -66,11 +67,13 @@ std::optional<std::string> Parse(const std::vector<std::string>& words, Options&
       options.listPresets = true;
     } else if (word == "--help" || word == "-h") {
       options.help = true;
-    } else if (word == "--preset" || word == "--output") {
+    } else if (word == "--preset" || word == "--output" || word == "--keep-logs") {
       if (at + 1 >= count) return word + " needs a value";
       const std::string& value = words[++at];
       if (word == "--output") {
         options.outputFolder = value;
+      } else if (word == "--keep-logs") {
+        options.keepLogs = value;
       } else if (const auto index = PresetIndexFrom(value)) {
         options.presetIndex = *index;
       } else {
@@ -105,8 +108,15 @@ int main(int argc, char** argv) {
 
   const std::string outputFolder =
       options.outputFolder ? *options.outputFolder : tb::cli::DefaultOutputFolder();
+  std::filesystem::path keepLogs;
+  if (options.keepLogs) {
+    keepLogs = tb::Utf8ToPath(*options.keepLogs);
+    if (!tb::platform::DirectoryExists(keepLogs)) {
+      return UsageError("the folder for the logs does not exist: " + *options.keepLogs);
+    }
+  }
   tb::cli::ConsoleWindow window(options.files, outputFolder, options.presetIndex,
-                                tb::platform::StandardErrorIsTerminal());
+                                tb::platform::StandardErrorIsTerminal(), keepLogs);
   tb::System system;
   tb::cli::NoEndOfBatchActions noEndOfBatch;
   tb::ConversionRun run(window, system, noEndOfBatch);

@@ -273,6 +273,7 @@ void ConversionRun::ReportRow(int index, Row& row, const std::string& reason) {
   const std::uint32_t now = system_.TickCount();
   RowReport report;
   report.reason = reason;
+  report.destination = row.destination;
   report.elapsedMilliseconds = now - row.started;
   // The log goes under a name of its own, in the program's own folder, before the next row's
   // encoder writes a new one.

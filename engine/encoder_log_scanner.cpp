@@ -116,7 +116,8 @@ void EncoderLogScanner::TakeLine(std::string_view line) {
     if (text.find(patterns[row]) != std::string::npos) {
       errorRow_ = row;
       error_ = NormalizeErrorText(patterns[row]);
-      errorLine_ = text;
+      // As the encoder wrote it, names and all: what the user is shown.
+      errorLine_ = std::string(line);
       break;
     }
   }

@@ -31,7 +31,7 @@ class EncoderLogScanner {
   // ", " has followed.
   std::string DurationText() const;
   // The normalised text of the first row of the error table that occurs in the message text (the
-  // table's order decides), empty when none does; and the whole line it was found in.
+  // table's order decides), empty when none does; and the whole line it was found in, as written.
   const std::string& Error() const { return error_; }
   const std::string& ErrorLine() const { return errorLine_; }
   // The newest lines of message text that are not progress lines, oldest first.

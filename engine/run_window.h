@@ -22,6 +22,8 @@ struct RowReport {
   // The row's whole encoder log, kept in the program's own temporary folder for whoever wants to
   // read it (and to delete it when the row goes); empty when no encoder ran for the row.
   std::filesystem::path log;
+  // Where the row's output was written (or would have been); empty when it never got so far.
+  std::filesystem::path destination;
   std::uint32_t elapsedMilliseconds = 0;
 };
 

@@ -75,7 +75,7 @@ TForm1::TForm1(Services services, QWidget* parent)
       desktop_(services.desktop),
       logic_(*this, {services.store, services.system, services.endOfBatch, services.paths}) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Tesselbrook v1.0"));
+  setWindowTitle(QString::fromUtf8(window::kMainWindowCaption));
   // A fixed frame with the system menu and Minimize; no Maximize, no Help.
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -211,6 +211,8 @@ void TForm1::ConnectHandlers() {
   onClick(btnStop, &MainWindow::btnStopClick);
   connect(Lv, &FileListView::filesDropped, this,
           [this](const std::vector<std::string>& paths) { logic_.FilesDropped(paths); });
+  connect(Lv, &FileListView::encoderLogWanted, this,
+          [this](int row) { logic_.ShowEncoderLog(row); });
 }
 
 void TForm1::SetSettingsDialog(TFrmSettings* dialog) {
@@ -282,9 +284,27 @@ int TForm1::PresetIndex() const {
 }
 
 void TForm1::ShowProgress(const window::ProgressBarState& bar) {
+  progressBar_ = bar;
   ProgressBar1->setRange(0, bar.maximum);
   ProgressBar1->setValue(bar.position);
-  ProgressBar1->setTextVisible(bar.showsPercentage);
+  // The whole batch's text shows while a batch runs, also between two files.
+  ProgressBar1->setTextVisible(bar.showsPercentage || !batchText_.isEmpty());
+  ProgressBar1->setFormat(batchText_.isEmpty() ? QStringLiteral("%p%") : batchText_);
+}
+
+void TForm1::ShowBatchProgress(const std::string& barText, const std::string& title) {
+  // Its percentage signs are never followed by p, v or m, which the bar's format would replace.
+  batchText_ = Q(barText);
+  setWindowTitle(Q(title));
+  ShowProgress(progressBar_);
+}
+
+void TForm1::ShowRowTooltip(int row, const std::string& text) {
+  LvItems->SetTooltip(row, Q(text));
+}
+
+void TForm1::ShowEncoderLog(const std::string& title, const std::string& text) {
+  desktop_.ShowText(this, Q(title), Q(text));
 }
 
 QPushButton* TForm1::ButtonFor(RunButton button) const {

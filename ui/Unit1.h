@@ -87,6 +87,9 @@ class TForm1 : public QWidget, public window::MainWindowView {
   void SetOutputFolderText(const std::string& folder) override;
   int PresetIndex() const override;
   void ShowProgress(const window::ProgressBarState& bar) override;
+  void ShowBatchProgress(const std::string& barText, const std::string& title) override;
+  void ShowRowTooltip(int row, const std::string& text) override;
+  void ShowEncoderLog(const std::string& title, const std::string& text) override;
   void EnableButton(RunButton button, bool enabled) override;
   bool ButtonHasFocus(RunButton button) const override;
   void FocusButton(RunButton button) override;
@@ -118,6 +121,8 @@ class TForm1 : public QWidget, public window::MainWindowView {
   // keeps its bytes until the user edits the box.
   std::string folderGiven_;
   QString folderShown_;
+  QString batchText_;
+  window::ProgressBarState progressBar_;
   bool placed_ = false;
   window::MainWindow logic_;
 };

@@ -1,11 +1,19 @@
 #include "ui/desktop.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "window/video_files.h"
 
@@ -56,6 +64,32 @@ void Desktop::ShowRefusal(const QString& caption, const QString& text) {
   box.raise();
   box.activateWindow();
   box.exec();
+}
+
+void Desktop::ShowText(QWidget* owner, const QString& title, const QString& text) {
+  QDialog dialog(owner);
+  dialog.setWindowTitle(title);
+  dialog.resize(760, 480);
+  auto* view = new QPlainTextEdit(text, &dialog);
+  view->setReadOnly(true);
+  view->setLineWrapMode(QPlainTextEdit::NoWrap);
+  view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  // The end of a log tells why it stopped: shown first.
+  view->moveCursor(QTextCursor::End);
+  auto* copy = new QPushButton(QStringLiteral("Copy"), &dialog);
+  auto* close = new QPushButton(QStringLiteral("Close"), &dialog);
+  close->setDefault(true);
+  QObject::connect(copy, &QPushButton::clicked, &dialog,
+                   [text] { QGuiApplication::clipboard()->setText(text); });
+  QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(copy);
+  buttons->addWidget(close);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(view);
+  layout->addLayout(buttons);
+  dialog.exec();
 }
 
 void Desktop::ShowError(const QString& caption, const QString& text) {

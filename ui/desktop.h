@@ -28,6 +28,8 @@ class Desktop {
   virtual void ShowRefusal(const QString& caption, const QString& text);
   // An error that ended a handler: an error box over the active window.
   virtual void ShowError(const QString& caption, const QString& text);
+  // A text shown read-only in a dialog of its own over the owner, with a button that copies it.
+  virtual void ShowText(QWidget* owner, const QString& title, const QString& text);
 };
 
 }  // namespace tb::ui

@@ -13,7 +13,8 @@ void FileListModel::AppendRows(const std::vector<window::FileRow>& rows) {
   beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
   for (const window::FileRow& row : rows) {
     rows_.push_back({QString::fromStdString(row.caption), QString::fromStdString(row.sizeText),
-                     QString::fromStdString(row.status), row.imageIndex});
+                     QString::fromStdString(row.status),
+                     QString::fromStdString(window::Tooltip(row)), row.imageIndex});
   }
   endInsertRows();
 }
@@ -40,6 +41,11 @@ void FileListModel::SetStatus(int row, const QString& status) {
   emit dataChanged(cell, cell, {Qt::DisplayRole});
 }
 
+void FileListModel::SetTooltip(int row, const QString& tooltip) {
+  rows_.at(row).tooltip = tooltip;
+  emit dataChanged(index(row, kFileColumn), index(row, kStatusColumn), {Qt::ToolTipRole});
+}
+
 int FileListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : Count();
 }
@@ -51,7 +57,8 @@ int FileListModel::columnCount(const QModelIndex& parent) const {
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= Count()) return {};
   const Row& row = rows_[index.row()];
-  if (role == Qt::ToolTipRole && index.column() == kFileColumn) return row.caption;
+  // Over any cell of the row: its full path, and after a conversion why it failed and its time.
+  if (role == Qt::ToolTipRole) return row.tooltip;
   if (role == Qt::DisplayRole) {
     switch (index.column()) {
       case kFileColumn:

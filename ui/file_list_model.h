@@ -22,6 +22,7 @@ class FileListModel : public QAbstractTableModel {
     QString caption;
     QString sizeText;
     QString status;
+    QString tooltip;
     int imageIndex = -1;
   };
 
@@ -37,6 +38,7 @@ class FileListModel : public QAbstractTableModel {
   // All rows in one reset, so that the list is redrawn once.
   void Clear();
   void SetStatus(int row, const QString& status);
+  void SetTooltip(int row, const QString& tooltip);
 
   int Count() const { return static_cast<int>(rows_.size()); }
   const Row& At(int row) const { return rows_.at(row); }

@@ -1,9 +1,11 @@
 #include "ui/file_list_view.h"
 
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMimeData>
 #include <QUrl>
 #include <algorithm>
@@ -24,6 +26,8 @@ std::string LocalPath(const QUrl& url) {
 }  // namespace
 
 FileListView::FileListView(QWidget* parent) : QTableView(parent) {
+  connect(this, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& index) { emit encoderLogWanted(index.row()); });
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -42,6 +46,14 @@ FileListView::FileListView(QWidget* parent) : QTableView(parent) {
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setStretchLastSection(false);
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void FileListView::contextMenuEvent(QContextMenuEvent* event) {
+  const QModelIndex index = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+  if (!index.isValid()) return QTableView::contextMenuEvent(event);
+  QMenu menu(this);
+  const QAction* show = menu.addAction(QStringLiteral("Show encoder log"));
+  if (menu.exec(event->globalPos()) == show) emit encoderLogWanted(index.row());
 }
 
 std::vector<int> FileListView::SelectedRows() const {

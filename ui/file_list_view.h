@@ -23,11 +23,14 @@ class FileListView : public QTableView {
  signals:
   // The local paths of the dropped files and folders, in the drop's order.
   void filesDropped(const std::vector<std::string>& paths);
+  // A double-click on a row, or "Show encoder log" in its context menu.
+  void encoderLogWanted(int row);
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   bool Accepts(const QMimeData* data) const;

@@ -1,8 +1,38 @@
 #include "window/file_list.h"
 
+#include <cstdio>
+
 #include "util/platform.h"
 
 namespace tb::window {
+namespace {
+
+void DeleteLog(const FileRow& row) {
+  if (!row.log.empty()) platform::DeleteFileForced(row.log);
+}
+
+}  // namespace
+
+std::string ElapsedText(std::uint32_t milliseconds) {
+  if (milliseconds < 10000) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%u.%u s", milliseconds / 1000, milliseconds % 1000 / 100);
+    return text;
+  }
+  const std::uint32_t seconds = (milliseconds + 500) / 1000;
+  if (seconds < 60) return std::to_string(seconds) + " s";
+  if (seconds < 3600) {
+    return std::to_string(seconds / 60) + " min " + std::to_string(seconds % 60) + " s";
+  }
+  return std::to_string(seconds / 3600) + " h " + std::to_string(seconds % 3600 / 60) + " min";
+}
+
+std::string Tooltip(const FileRow& row) {
+  std::string text = row.caption;
+  if (!row.reason.empty()) text += "\n" + row.reason;
+  if (row.elapsedMilliseconds) text += "\nTime: " + ElapsedText(*row.elapsedMilliseconds);
+  return text;
+}
 
 bool FileList::Contains(const std::string& caption) const {
   return keys_.contains(platform::PathTextKey(caption));
@@ -15,18 +45,30 @@ void FileList::Append(FileRow row) {
 
 void FileList::Remove(int first, int count) {
   const auto begin = rows_.begin() + first;
-  for (auto row = begin; row != begin + count; ++row)
+  for (auto row = begin; row != begin + count; ++row) {
     keys_.erase(platform::PathTextKey(row->caption));
+    DeleteLog(*row);
+  }
   rows_.erase(begin, begin + count);
 }
 
 void FileList::Clear() {
+  for (const FileRow& row : rows_) DeleteLog(row);
   rows_.clear();
   keys_.clear();
 }
 
 void FileList::SetStatus(int row, const std::string& status) {
   rows_.at(row).status = status;
+}
+
+void FileList::SetReport(int row, std::string reason, std::filesystem::path log,
+                         std::uint32_t elapsedMilliseconds) {
+  FileRow& target = rows_.at(row);
+  if (target.log != log) DeleteLog(target);
+  target.reason = std::move(reason);
+  target.log = std::move(log);
+  target.elapsedMilliseconds = elapsedMilliseconds;
 }
 
 }  // namespace tb::window

@@ -3,6 +3,9 @@
 // text, its status and the index of its small icon in the view's image list. A path is listed at
 // most once, by the system's comparison of path texts (letter case ignored on Windows only).
 
+#include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -15,16 +18,31 @@ struct FileRow {
   std::string sizeText;
   std::string status;
   int imageIndex = -1;
+  // From the row's last conversion: why it failed (empty when it did not), its encoder log (kept
+  // until the row goes) and how long it took.
+  std::string reason;
+  std::filesystem::path log;
+  std::optional<std::uint32_t> elapsedMilliseconds;
 };
+
+// What the row's tooltip says: its full path, and after a conversion why it failed and how long
+// it took.
+std::string Tooltip(const FileRow& row);
+// "0.4 s", "12 s", "1 min 5 s", "1 h 2 min".
+std::string ElapsedText(std::uint32_t milliseconds);
 
 class FileList {
  public:
   // Whether a row's caption names the same path (whole texts only).
   bool Contains(const std::string& caption) const;
   void Append(FileRow row);
+  // The rows' kept logs go with them.
   void Remove(int first, int count);
   void Clear();
   void SetStatus(int row, const std::string& status);
+  // The row's last conversion; the log it replaces is deleted.
+  void SetReport(int row, std::string reason, std::filesystem::path log,
+                 std::uint32_t elapsedMilliseconds);
 
   int Count() const { return static_cast<int>(rows_.size()); }
   const FileRow& At(int row) const { return rows_.at(row); }

@@ -16,12 +16,16 @@ namespace {
 
 constexpr const char* kFolderPickerTitle = "Select a folder";
 
-// A file named on the command line is listed by its full path, as the dialog gives it.
+// A file named on the command line is listed by its full path, as the dialog gives it. The path
+// is not rewritten: "link/../v.mkv" names what the system finds there, through the link.
 std::string FullPath(const std::string& file) {
   std::error_code error;
   const std::filesystem::path full = std::filesystem::absolute(Utf8ToPath(file), error);
-  return error ? file : PathToUtf8(full.lexically_normal());
+  return error ? file : PathToUtf8(full);
 }
+
+// More would make the viewer slow and tell nothing more: the log's end is what matters.
+constexpr std::uint64_t kLongestLogShown = 16 * 1024 * 1024;
 
 }  // namespace
 
@@ -169,6 +173,21 @@ void MainWindow::btnStopClick() {
   RunHandler(view_, [this] { run_.btnStopClick(); });
 }
 
+void MainWindow::ShowEncoderLog(int row) {
+  RunHandler(view_, [&] {
+    if (row < 0 || row >= rows_.Count()) return;
+    const FileRow& shown = rows_.At(row);
+    std::string text = "No encoder has run for this file yet.";
+    if (!shown.log.empty()) {
+      const std::int64_t size = system_.FileSizeOf(shown.log);
+      const std::uint64_t from =
+          size > static_cast<std::int64_t>(kLongestLogShown) ? size - kLongestLogShown : 0;
+      text = platform::EncoderTextToUtf8(system_.ReadFileBytes(shown.log, from, kLongestLogShown));
+    }
+    view_.ShowEncoderLog(shown.caption, text);
+  });
+}
+
 void MainWindow::WMSysCommand(std::uint32_t command) {
   // The whole value counts: a command with any of its low four bits set is no close command.
   if (command == kCloseCommand) run_.NoteCloseCommand();
@@ -183,6 +202,17 @@ void MainWindow::SetRowStatus(int row, const std::string& status) {
   view_.ShowRowStatus(row, status);
   // The row being converted is always in sight, however long the list.
   if (status == kStatusConverting) view_.ScrollRowIntoView(row);
+}
+
+void MainWindow::SetRowReport(int row, const RowReport& report) {
+  rows_.SetReport(row, report.reason, report.log, report.elapsedMilliseconds);
+  view_.ShowRowTooltip(row, Tooltip(rows_.At(row)));
+}
+
+void MainWindow::ShowBatchProgress(const std::optional<BatchEstimate>& estimate) {
+  if (!estimate) return view_.ShowBatchProgress({}, kMainWindowCaption);
+  view_.ShowBatchProgress(BatchProgressText(*estimate),
+                          std::to_string(estimate->percent) + "% \u00b7 " + kMainWindowCaption);
 }
 
 void MainWindow::SetProgressMaximum(int maximum) {

@@ -23,6 +23,9 @@ namespace tb::window {
 
 class SettingsDialog;
 
+// The main window's caption, when no batch runs.
+inline constexpr const char* kMainWindowCaption = "Tesselbrook v1.0";
+
 // The system's close command, as the window menu, the title bar's close button and Alt+F4 send it.
 inline constexpr std::uint32_t kCloseCommand = 0xF060;
 
@@ -58,6 +61,8 @@ class MainWindow : public RunWindow {
   void Image2Click();
   void btnConvertClick();
   void btnStopClick();
+  // Double-click on a row, or "Show encoder log" in its menu: the row's whole encoder log.
+  void ShowEncoderLog(int row);
   // A system command of the window (its whole value): the close command notes IsClosing.
   void WMSysCommand(std::uint32_t command);
   // Files and folders dropped on the list: each folder gives the video files inside it, and only
@@ -87,6 +92,8 @@ class MainWindow : public RunWindow {
   int RowCount() const override { return rows_.Count(); }
   std::string RowCaption(int row) const override { return rows_.At(row).caption; }
   void SetRowStatus(int row, const std::string& status) override;
+  void SetRowReport(int row, const RowReport& report) override;
+  void ShowBatchProgress(const std::optional<BatchEstimate>& estimate) override;
   std::string OutputFolderText() const override { return view_.OutputFolderText(); }
   int PresetIndex() const override { return view_.PresetIndex(); }
   void SetProgressMaximum(int maximum) override;

@@ -29,6 +29,8 @@ class MainWindowView : public ErrorBoxView {
   virtual void ShowRowStatus(int row, const std::string& status) = 0;
   // Scrolls the list as little as needed for the row to be seen whole.
   virtual void ScrollRowIntoView(int row) = 0;
+  // What the pointer resting on the row shows (see Tooltip in file_list.h).
+  virtual void ShowRowTooltip(int row, const std::string& text) = 0;
   // The positions of the selected rows, in any order.
   virtual std::vector<int> SelectedRows() const = 0;
 
@@ -38,6 +40,10 @@ class MainWindowView : public ErrorBoxView {
   virtual void SetOutputFolderText(const std::string& folder) = 0;
   virtual int PresetIndex() const = 0;
   virtual void ShowProgress(const ProgressBarState& bar) = 0;
+  // While a batch runs, the progress bar's text tells how far the whole batch is and the window's
+  // title its percentage; an empty text gives the bar back its own percentage, and the title is
+  // the window's caption again.
+  virtual void ShowBatchProgress(const std::string& barText, const std::string& title) = 0;
   virtual void EnableButton(RunButton button, bool enabled) = 0;
   virtual bool ButtonHasFocus(RunButton button) const = 0;
   virtual void FocusButton(RunButton button) = 0;
@@ -55,6 +61,8 @@ class MainWindowView : public ErrorBoxView {
   // Opens a document, folder or web address with the desktop's default program; false when no
   // program could be started for it.
   virtual bool OpenInShell(const std::string& target) = 0;
+  // A row's whole encoder log, read-only, with a way to copy it.
+  virtual void ShowEncoderLog(const std::string& title, const std::string& text) = 0;
   // A warning that a command cannot run, kept on top of every window.
   virtual void ShowRefusal(const std::string& caption, const std::string& text) = 0;
 

@@ -47,7 +47,10 @@ TEST_F(CliTest, APipeNamedAsASourceIsRefusedAtOnceAndNeverHandedToTheEncoder) {
   encoder_.Script(test::SuccessfulScript());
   const std::string a = encoder_.Source("a.avi");
   const test::ToolResult result = Cli({"--output", Outputs(), pipe.string(), a});
-  EXPECT_EQ(result.output, pipe.string() + "\tError: Not a video file\n" + a + "\tConverted\n");
+  EXPECT_EQ(result.output, pipe.string() +
+                               "\tError: Not a video file\n  the source is a folder, a device or a "
+                               "pipe, not a file\n" +
+                               a + "\tConverted\n");
   EXPECT_EQ(result.exitCode, 1);
 }
 

@@ -25,8 +25,10 @@ TEST_F(CliTest, ConvertsTheFilesInOrderAndPrintsEachFinalStatus) {
 
   const test::ToolResult some = Cli({"--output", Outputs(), a, missing, c});
   EXPECT_EQ(some.exitCode, 1);
-  EXPECT_EQ(some.output, a + "\tConverted\n" + missing + "\tError: Cannot convert this file\n" + c +
-                             "\tConverted\n");
+  // Why a file failed follows its line, indented, on standard error.
+  EXPECT_EQ(some.output, a + "\tConverted\n" + missing +
+                             "\tError: Cannot convert this file\n  the source does not exist\n" +
+                             c + "\tConverted\n");
 }
 
 TEST_F(CliTest, RefusesBadOptionsAndBadBatchesWithExitCodeTwo) {
@@ -162,6 +164,23 @@ TEST_F(CliTest, KeepsItsLogInAFolderOfItsOwnThatNothingPlantedCanBlockAndThatGoe
   std::filesystem::permissions(planted, std::filesystem::perms::owner_all);
   EXPECT_EQ(ReadFile(planted), "x: Invalid argument\n");
   std::filesystem::remove(planted);
+}
+
+TEST_F(CliTest, KeepsEachFilesEncoderLogWhereAskedAndTellsWhyAFileFailed) {
+  encoder_.Script(
+      "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\n"
+      "say {source}: Invalid data found when processing input\nhang\n");
+  const std::string a = encoder_.Source("a.avi");
+  std::filesystem::create_directories(encoder_.Sources() / "logs");
+  test::WriteFile(Output("a"), std::string(6000, 'e'));
+  const test::ToolResult result =
+      Cli({"--output", Outputs(), "--keep-logs", PathToUtf8(encoder_.Sources() / "logs"), a});
+  EXPECT_EQ(result.output, a + "\tError: Invalid data found when processing input\n  " + a +
+                               ": Invalid data found when processing input\n");
+  const std::string kept = ReadFile(encoder_.Sources() / "logs" / "Converted-a.log");
+  EXPECT_NE(kept.find("Duration: 00:00:03.00"), std::string::npos) << kept;
+
+  EXPECT_EQ(Cli({"--keep-logs", PathToUtf8(encoder_.Sources() / "missing"), a}).exitCode, 2);
 }
 
 }  // namespace

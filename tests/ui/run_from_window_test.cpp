@@ -91,11 +91,13 @@ TEST_F(RunFromWindowTest, StopEndsTheBatchWithTheCurrentRowStoppedAndTheButtonsI
   Settings().CheckBox1->setChecked(false);
   AddSources({"a.avi", "b.avi"});
   QString percentage;
+  QString title;
   ButtonStates afterStop;
   QWidget* focusAfterStop = nullptr;
   Repeatedly([&] {
     if (Form().Logic().ProgressPosition() != 5) return false;
     percentage = Form().ProgressBar1->text();
+    title = Form().windowTitle();
     Click(Form().btnStop);
     afterStop = Buttons();
     focusAfterStop = QApplication::focusWidget();
@@ -103,7 +105,10 @@ TEST_F(RunFromWindowTest, StopEndsTheBatchWithTheCurrentRowStoppedAndTheButtonsI
   });
 
   Click(Form().btnConvert);
-  EXPECT_EQ(percentage, "50%");
+  // Halfway through the first of two ten-second files: a quarter of the whole batch.
+  EXPECT_EQ(percentage, QString::fromUtf8("25% \u00b7 file 1 of 2 \u00b7 estimating\u2026"));
+  EXPECT_EQ(title, QString::fromUtf8("25% \u00b7 Tesselbrook v1.0"));
+  EXPECT_EQ(Form().windowTitle(), "Tesselbrook v1.0");
   EXPECT_EQ(afterStop, kAfterStop);
   // Not the output folder's box, where the next key typed would replace the folder.
   EXPECT_EQ(focusAfterStop, Form().btnConvert);

@@ -52,6 +52,11 @@ class FakeDesktop : public ui::Desktop {
   void ShowError(const QString& caption, const QString& text) override {
     errors.push_back(caption + ": " + text);
   }
+  // "title\ntext" of every text shown.
+  std::vector<QString> textsShown;
+  void ShowText(QWidget*, const QString& title, const QString& text) override {
+    textsShown.push_back(title + "\n" + text);
+  }
 };
 
 }  // namespace tb::test

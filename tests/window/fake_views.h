@@ -23,6 +23,11 @@ class FakeMainWindowView : public window::MainWindowView {
   std::vector<std::string> iconFiles;  // the file each icon was appended for, by index
   int clears = 0;
   std::vector<int> scrolledTo;
+  std::map<int, std::string> tooltips;
+  std::vector<std::string> batchTexts;
+  std::string title = "Tesselbrook v1.0";
+  // "title\ntext" of every log shown.
+  std::vector<std::string> logsShown;
   std::string outputFolder;
   int presetIndex = 0;
   window::ProgressBarState progress;
@@ -61,6 +66,14 @@ class FakeMainWindowView : public window::MainWindowView {
   void ClearRows() override;
   void ShowRowStatus(int row, const std::string& status) override;
   void ScrollRowIntoView(int row) override { scrolledTo.push_back(row); }
+  void ShowRowTooltip(int row, const std::string& text) override { tooltips[row] = text; }
+  void ShowBatchProgress(const std::string& barText, const std::string& title) override {
+    batchTexts.push_back(barText);
+    this->title = title;
+  }
+  void ShowEncoderLog(const std::string& title, const std::string& text) override {
+    logsShown.push_back(title + "\n" + text);
+  }
   std::vector<int> SelectedRows() const override { return selected; }
   std::string OutputFolderText() const override { return outputFolder; }
   void SetOutputFolderText(const std::string& folder) override { outputFolder = folder; }

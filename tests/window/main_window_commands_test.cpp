@@ -143,5 +143,44 @@ TEST_F(MainWindowCommandsTest, AnErrorInAHandlerIsShownCaptionedWithTheTitleAndT
   EXPECT_EQ(view.rows.size(), 1u);
 }
 
+TEST_F(MainWindowCommandsTest, EachRowTellsWhyItFailedAndHowLongItTookAndShowsItsWholeLog) {
+  MakeSettingsDialog();
+  Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox1, false);
+  encoder.Script(
+      "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\n"
+      "say {source}: Invalid data found when processing input\nhang\n");
+  const std::string broken = encoder.Source("broken.avi");
+  const std::string missing = PathOf("missing.avi");
+  Window().AddFiles({broken, missing});
+  EXPECT_EQ(view.tooltips.count(0), 0u);  // a new row's tooltip is its path, given with the row
+  view.outputFolder = PathToUtf8(encoder.Outputs());
+  Window().btnConvertClick();
+
+  ASSERT_EQ(view.Statuses(), Texts(2, "Error: Cannot convert this file"));
+  // The encoder's own line, as it wrote it, and the time the row took.
+  EXPECT_TRUE(view.tooltips[0].starts_with(broken + "\n" + broken +
+                                           ": Invalid data found when processing input\nTime: "))
+      << view.tooltips[0];
+  EXPECT_EQ(view.tooltips[1].substr(0, view.tooltips[1].find("\nTime: ")),
+            missing + "\nthe source does not exist");
+  // The title showed the batch's percentage while it ran, and is the caption again.
+  EXPECT_FALSE(view.batchTexts.empty());
+  EXPECT_EQ(view.batchTexts.back(), "");
+  EXPECT_EQ(view.title, window::kMainWindowCaption);
+
+  Window().ShowEncoderLog(0);
+  ASSERT_EQ(view.logsShown.size(), 1u);
+  EXPECT_NE(view.logsShown[0].find("Duration: 00:00:03.00"), std::string::npos);
+  Window().ShowEncoderLog(1);
+  EXPECT_EQ(view.logsShown[1], missing + "\nNo encoder has run for this file yet.");
+
+  // The kept log goes with its row.
+  const std::filesystem::path log = Window().Rows().At(0).log;
+  ASSERT_TRUE(std::filesystem::exists(log));
+  view.selected = {0};
+  Window().btnRemoveClick();
+  EXPECT_FALSE(std::filesystem::exists(log));
+}
+
 }  // namespace
 }  // namespace tb::test

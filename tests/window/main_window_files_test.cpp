@@ -116,7 +116,11 @@ TEST_F(MainWindowFilesTest, FilesNamedOnTheCommandLineAreAddedByTheirFullPathsAs
   Window().CommandLineFiles({"tesselbrook", "clip.avi", "notes.txt", clip,
                              PathToUtf8(std::filesystem::path("folder/../folder"))});
   std::filesystem::current_path(before);
-  EXPECT_EQ(view.Captions(), Texts({clip, PathOf("folder/inside.mkv")}));
+  // Made absolute as the system makes paths absolute, never shortened as text beyond that: on
+  // POSIX systems ".." is left for the system to resolve, through any link on the way.
+  const std::filesystem::path folder =
+      std::filesystem::absolute(files.Path() / "folder" / ".." / "folder");
+  EXPECT_EQ(view.Captions(), Texts({clip, PathToUtf8(folder / "inside.mkv")}));
 
   Window().CommandLineFiles({"tesselbrook"});
   EXPECT_EQ(view.rows.size(), 2u);

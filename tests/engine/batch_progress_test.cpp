@@ -1,0 +1,75 @@
+#include "engine/batch_progress.h"
+
+#include <gtest/gtest.h>
+
+namespace tb {
+namespace {
+
+TEST(BatchProgress, EstimatesFromTheSpeedMeasuredOnceThereIsEvidenceEnough) {
+  BatchProgress batch;
+  batch.Start(3);
+  batch.SetDuration(0, 60);
+  batch.SetDuration(1, 120);
+  // The third source's duration is not known: it counts as the average, 90 s.
+  batch.RowStarted(0, 4, 0);
+  EXPECT_EQ(batch.Estimate(0), (BatchEstimate{0, 1, 3, std::nullopt}));
+  // Two seconds in, at twice the film's speed: too little evidence yet.
+  batch.RowPosition(0, 4, 2000);
+  EXPECT_EQ(batch.Estimate(2000).secondsLeft, std::nullopt);
+  // Ten seconds in: 20 of 270 s done at 2x, 250 s left take 125 s.
+  batch.RowPosition(0, 20, 10000);
+  EXPECT_EQ(batch.Estimate(10000), (BatchEstimate{7, 1, 3, 125}));
+  // The time since the last report has passed already.
+  EXPECT_EQ(batch.Estimate(12000).secondsLeft, 123);
+
+  batch.RowEnded(0, 30000);
+  batch.RowStarted(1, 4, 30000);
+  EXPECT_EQ(batch.Estimate(30000), (BatchEstimate{22, 2, 3, 105}));
+}
+
+TEST(BatchProgress, TheNewestRowsCountMost) {
+  BatchProgress batch;
+  batch.Start(4);
+  for (int row = 0; row < 4; ++row) batch.SetDuration(row, 100);
+  // The first row went at 1x, the second at 4x (a simpler scene, a lighter file).
+  batch.RowStarted(0, 0, 0);
+  batch.RowEnded(0, 100000);
+  batch.RowStarted(1, 0, 100000);
+  batch.RowEnded(1, 125000);
+  batch.RowStarted(2, 0, 125000);
+  const int left = *batch.Estimate(125000).secondsLeft;
+  // Weighed equally it would be 200 s / 1.6x = 125 s; the newer row weighs twice as much.
+  EXPECT_LT(left, 125);
+  EXPECT_GT(left, 50);
+}
+
+TEST(BatchProgress, EachPresetHasASpeedOfItsOwn) {
+  BatchProgress batch;
+  batch.Start(2);
+  batch.SetDuration(0, 100);
+  batch.SetDuration(1, 100);
+  batch.RowStarted(0, 0, 0);
+  batch.RowEnded(0, 100000);
+  // Another preset: nothing is known of its speed yet.
+  batch.RowStarted(1, 5, 100000);
+  EXPECT_EQ(batch.Estimate(100000).secondsLeft, std::nullopt);
+}
+
+TEST(BatchProgressText, ReadsAsAUserSaysIt) {
+  EXPECT_EQ(BatchProgressText({41, 3, 9, 12 * 60}),
+            "41% \u00b7 file 3 of 9 \u00b7 about 12 min left");
+  EXPECT_EQ(BatchProgressText({0, 1, 2, std::nullopt}),
+            "0% \u00b7 file 1 of 2 \u00b7 estimating\u2026");
+  struct Case {
+    int seconds;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, "about 5 s left"}, Case{41, "about 45 s left"},
+                        Case{89, "about 1 min left"}, Case{90, "about 2 min left"},
+                        Case{3600, "about 1 h left"}, Case{3900, "about 1 h 5 min left"}}) {
+    EXPECT_EQ(TimeLeftText(c.seconds), c.text) << c.seconds;
+  }
+}
+
+}  // namespace
+}  // namespace tb
