@@ -5,9 +5,10 @@
 //
 //   tesselbrook.exe [FILE...]
 
+#include <windows.h>
+
 #include <commctrl.h>
 #include <objbase.h>
-#include <windows.h>
 
 #include "util/platform.h"
 #include "util/system.h"

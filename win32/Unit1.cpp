@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <algorithm>
 
@@ -24,6 +25,8 @@ constexpr COLORREF kSubtitleColour = RGB(180, 180, 180);
 // How far the preset list drops down below its 21 pixels.
 constexpr int kDroppedListHeight = 160;
 constexpr UINT_PTR kDropSubclass = 1;
+constexpr UINT_PTR kTextSubclass = 2;
+constexpr UINT kShowEncoderLog = 1;
 
 // Control identifiers, in creation order; clear of IDOK and IDCANCEL, which the dialog keys send.
 enum ControlId : int {
@@ -81,7 +84,7 @@ TForm1::TForm1(Services services)
       logic_(*this, {services.store, services.system, services.endOfBatch, services.paths}) {
   RegisterWindowClass(kWindowClass, GetSysColorBrush(COLOR_BTNFACE), true);
   // A fixed frame with the system menu and Minimize; no Maximize, no Help.
-  Create(kWindowClass, L"Tesselbrook v1.0",
+  Create(kWindowClass, Wide(window::kMainWindowCaption).c_str(),
          WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
          WS_EX_CONTROLPARENT, nullptr, 0, 0, 100, 100);
   hints_ = std::make_unique<Tooltips>(Handle());
@@ -138,8 +141,11 @@ void TForm1::BuildControls() {
                     kLv, WS_EX_CLIENTEDGE),
       {16, 99, 697, 161});
   const DWORD extended =
-      LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP | LVS_EX_DOUBLEBUFFER;
+      LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER;
   SendMessageW(Lv, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
+  // A row's tooltip has several lines.
+  SendMessageW(reinterpret_cast<HWND>(SendMessageW(Lv, LVM_GETTOOLTIPS, 0, 0)), TTM_SETMAXTIPWIDTH,
+               0, 800);
   SendMessageW(Lv, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(icons_->List()));
   int columnAt = 0;
   for (const wchar_t* title : {L"File", L"Size", L"Status"}) {
@@ -273,6 +279,12 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
+    case WM_NOTIFY:
+      return OnNotify(*reinterpret_cast<const NMHDR*>(lParam), lParam);
+    case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wParam) != Lv) break;
+      OfferEncoderLog({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
     case WM_SYSCOMMAND:
       // The whole value: Alt+F4, the title bar's close button and the window menu's Close all
       // send exactly SC_CLOSE.
@@ -373,6 +385,50 @@ void TForm1::OnCommand(int id, int notification) {
   }
 }
 
+LRESULT TForm1::OnNotify(const NMHDR& header, LPARAM lParam) {
+  if (header.hwndFrom != Lv) return 0;
+  if (header.code == NM_DBLCLK) {
+    const int row = reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem;
+    if (row >= 0) logic_.ShowEncoderLog(row);
+  } else if (header.code == LVN_GETINFOTIPW) {
+    auto* tip = reinterpret_cast<NMLVGETINFOTIPW*>(lParam);
+    if (tip->iItem >= 0 && tip->iItem < static_cast<int>(rowTooltips_.size()) &&
+        tip->cchTextMax > 0) {
+      lstrcpynW(tip->pszText, rowTooltips_[static_cast<std::size_t>(tip->iItem)].c_str(),
+                tip->cchTextMax);
+    }
+  }
+  return 0;
+}
+
+void TForm1::OfferEncoderLog(POINT screen) {
+  int row = -1;
+  if (screen.x == -1 && screen.y == -1) {
+    // From the keyboard: the focused row, below its own place.
+    row =
+        static_cast<int>(SendMessageW(Lv, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    RECT place{LVIR_BOUNDS, 0, 0, 0};
+    if (row < 0 || !SendMessageW(Lv, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                                 reinterpret_cast<LPARAM>(&place))) {
+      return;
+    }
+    screen = {place.left, place.bottom};
+    ClientToScreen(Lv, &screen);
+  } else {
+    LVHITTESTINFO hit{};
+    hit.pt = screen;
+    ScreenToClient(Lv, &hit.pt);
+    row = static_cast<int>(SendMessageW(Lv, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  }
+  if (row < 0) return;
+  const HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, kShowEncoderLog, L"Show encoder log");
+  const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON,
+                                                       screen.x, screen.y, 0, Handle(), nullptr));
+  DestroyMenu(menu);
+  if (chosen == kShowEncoderLog) logic_.ShowEncoderLog(row);
+}
+
 void TForm1::Convert() {
   logic_.btnConvertClick();
   // The window was closed in the middle of the batch: it goes now that the batch has ended.
@@ -389,6 +445,26 @@ void TForm1::Close() {
     return;
   }
   DestroyWindow(Handle());
+}
+
+LRESULT CALLBACK TForm1::ProgressProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR, DWORD_PTR self) {
+  if (message != WM_PAINT) return DefSubclassProc(hwnd, message, wParam, lParam);
+  // The bar's own drawing, then its text over the middle of it.
+  const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+  const std::wstring text = WindowText(hwnd);
+  if (text.empty()) return result;
+  HDC dc = GetDC(hwnd);
+  const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<TForm1*>(self)->font_.Handle());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  RECT area;
+  GetClientRect(hwnd, &area);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
+            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, previous);
+  ReleaseDC(hwnd, dc);
+  return result;
 }
 
 LRESULT CALLBACK TForm1::ListProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
@@ -430,6 +506,7 @@ void TForm1::AppendRows(const std::vector<window::FileRow>& rows) {
     at = static_cast<int>(SendMessageW(Lv, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
     SetListText(Lv, at, 1, row.sizeText);
     SetListText(Lv, at, 2, row.status);
+    rowTooltips_.insert(rowTooltips_.begin() + at, Wide(window::Tooltip(row)));
     ++at;
   }
   SendMessageW(Lv, WM_SETREDRAW, TRUE, 0);
@@ -440,17 +517,23 @@ void TForm1::RemoveRows(int first, int count) {
   for (int row = first + count - 1; row >= first; --row) {
     SendMessageW(Lv, LVM_DELETEITEM, static_cast<WPARAM>(row), 0);
   }
+  rowTooltips_.erase(rowTooltips_.begin() + first, rowTooltips_.begin() + first + count);
 }
 
 void TForm1::ClearRows() {
   SendMessageW(Lv, WM_SETREDRAW, FALSE, 0);
   SendMessageW(Lv, LVM_DELETEALLITEMS, 0, 0);
+  rowTooltips_.clear();
   SendMessageW(Lv, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(Lv, nullptr, TRUE);
 }
 
 void TForm1::ShowRowStatus(int row, const std::string& status) {
   SetListText(Lv, row, 2, status);
+}
+
+void TForm1::ShowRowTooltip(int row, const std::string& text) {
+  rowTooltips_.at(static_cast<std::size_t>(row)) = Wide(text);
 }
 
 void TForm1::ScrollRowIntoView(int row) {
@@ -480,8 +563,28 @@ int TForm1::PresetIndex() const {
 }
 
 void TForm1::ShowProgress(const window::ProgressBarState& bar) {
+  progressBar_ = bar;
   SendMessageW(ProgressBar1, PBM_SETRANGE32, 0, bar.maximum);
   SendMessageW(ProgressBar1, PBM_SETPOS, static_cast<WPARAM>(bar.position), 0);
+  ShowProgressText();
+}
+
+void TForm1::ShowBatchProgress(const std::string& barText, const std::string& title) {
+  batchText_ = barText;
+  SetWindowTextW(Handle(), Wide(title).c_str());
+  ShowProgressText();
+}
+
+void TForm1::ShowProgressText() {
+  // The whole batch's text shows while a batch runs, also between two files.
+  std::string text = batchText_;
+  if (text.empty() && progressBar_.showsPercentage) {
+    text = std::to_string(progressBar_.position * 100 / progressBar_.maximum) + "%";
+  }
+  // The text is the bar's own, where a screen reader and a test find it, and drawn over the bar.
+  if (Narrow(WindowText(ProgressBar1)) == text) return;
+  SetWindowTextW(ProgressBar1, Wide(text).c_str());
+  InvalidateRect(ProgressBar1, nullptr, TRUE);
 }
 
 HWND TForm1::ButtonFor(RunButton button) const {
@@ -532,6 +635,10 @@ void TForm1::ShowSettingsDialog() {
 
 bool TForm1::OpenInShell(const std::string& target) {
   return desktop_.OpenInShell(target);
+}
+
+void TForm1::ShowEncoderLog(const std::string& title, const std::string& text) {
+  desktop_.ShowText(Handle(), title, text);
 }
 
 void TForm1::ShowRefusal(const std::string& caption, const std::string& text) {

@@ -4,8 +4,10 @@
 // command to the window's rules (window/main_window.h), which this window shows through the
 // MainWindowView operations below.
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <commctrl.h>
+#include <shellapi.h>
 
 #include <memory>
 #include <vector>
@@ -85,12 +87,14 @@ class TForm1 : public WindowBase, public window::MainWindowView {
   void RemoveRows(int first, int count) override;
   void ClearRows() override;
   void ShowRowStatus(int row, const std::string& status) override;
+  void ShowRowTooltip(int row, const std::string& text) override;
   void ScrollRowIntoView(int row) override;
   std::vector<int> SelectedRows() const override;
   std::string OutputFolderText() const override;
   void SetOutputFolderText(const std::string& folder) override;
   int PresetIndex() const override;
   void ShowProgress(const window::ProgressBarState& bar) override;
+  void ShowBatchProgress(const std::string& barText, const std::string& title) override;
   void EnableButton(RunButton button, bool enabled) override;
   bool ButtonHasFocus(RunButton button) const override;
   void FocusButton(RunButton button) override;
@@ -98,6 +102,7 @@ class TForm1 : public WindowBase, public window::MainWindowView {
   std::optional<std::string> BrowseForFolder(const std::string& title) override;
   void ShowSettingsDialog() override;
   bool OpenInShell(const std::string& target) override;
+  void ShowEncoderLog(const std::string& title, const std::string& text) override;
   void ShowRefusal(const std::string& caption, const std::string& text) override;
   void ShowError(const std::string& caption, const std::string& text) override;
   void ProcessMessages() override;
@@ -129,6 +134,12 @@ class TForm1 : public WindowBase, public window::MainWindowView {
   static LRESULT CALLBACK ListProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                         UINT_PTR id, DWORD_PTR self);
   void FilesDropped(HDROP drop);
+  LRESULT OnNotify(const NMHDR& header, LPARAM lParam);
+  void OfferEncoderLog(POINT screen);
+  // The bar's text: the whole batch's progress while a batch runs, else the file's percentage.
+  void ShowProgressText();
+  static LRESULT CALLBACK ProgressProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR id, DWORD_PTR self);
 
   Desktop& desktop_;
   bool endsProgram_;
@@ -143,6 +154,10 @@ class TForm1 : public WindowBase, public window::MainWindowView {
   Bitmap socialPicture_;
   Bitmap logo_;
   HBRUSH bannerBrush_ = nullptr;
+  // What each row's tooltip says.
+  std::vector<std::wstring> rowTooltips_;
+  window::ProgressBarState progressBar_;
+  std::string batchText_;
   // The control that had the focus when the window was last active.
   HWND savedFocus_ = nullptr;
   bool placed_ = false;

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "win32/text_viewer.h"
 #include "win32/wide_text.h"
 #include "window/video_files.h"
 
@@ -103,6 +104,10 @@ bool Desktop::OpenInShell(const std::string& target) {
   const HINSTANCE result =
       ShellExecuteW(nullptr, L"open", Wide(target).c_str(), nullptr, nullptr, SW_SHOW);
   return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+void Desktop::ShowText(HWND owner, const std::string& title, const std::string& text) {
+  TextViewer(owner, title, text).ShowModal();
 }
 
 void Desktop::ShowRefusal(const std::string& caption, const std::string& text, HWND owner) {

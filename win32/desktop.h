@@ -25,6 +25,9 @@ class Desktop {
   // could not.
   virtual bool OpenInShell(const std::string& target);
 
+  // A text shown read-only in a window of its own over the owner, with a button that copies it.
+  virtual void ShowText(HWND owner, const std::string& title, const std::string& text);
+
   // A command that cannot run: a warning kept on top of every window and brought to the front.
   virtual void ShowRefusal(const std::string& caption, const std::string& text, HWND owner);
   // An error that ended a handler: an error box over the window.

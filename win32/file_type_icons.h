@@ -2,8 +2,9 @@
 // The list's image list: the small icon of each added file's type, asked of the shell by the
 // file's name alone. It only grows, so every row's image index stays valid.
 
-#include <commctrl.h>
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <string>
 

@@ -2,9 +2,10 @@
 // list (Add, drops, Remove, Clear All), the output folder, the links, Settings and the close
 // command to the window's rules (whose own tests are in tests/window).
 
+#include <windows.h>
+
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <cwctype>
 

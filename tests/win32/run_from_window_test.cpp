@@ -2,9 +2,10 @@
 // buttons before, during and after a batch and after Stop, the progress of the current file, the
 // end-of-batch options, and the close command and a logout in the middle of a batch.
 
+#include <windows.h>
+
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include "tests/support/temp_folder.h"
 #include "tests/win32/win32_fixture.h"
@@ -46,6 +47,17 @@ class RunFromWindowTest : public Win32Fixture {
   }
   int ProgressMaximum() {
     return static_cast<int>(SendMessageW(Form().ProgressBar1, PBM_GETRANGE, FALSE, 0));
+  }
+  // What the list's tooltip shows over the row, as the list asks the window for it.
+  std::string RowTooltip(int row) {
+    wchar_t text[1024] = {};
+    NMLVGETINFOTIPW tip{};
+    tip.hdr = {Form().Lv, static_cast<UINT_PTR>(GetDlgCtrlID(Form().Lv)), LVN_GETINFOTIPW};
+    tip.pszText = text;
+    tip.cchTextMax = 1024;
+    tip.iItem = row;
+    SendMessageW(Form().Handle(), WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
+    return win32::Narrow(text);
   }
   // The statuses as the rules keep them, for when the window has gone.
   std::vector<std::string> KeptStatuses() {
@@ -102,6 +114,16 @@ TEST_F(RunFromWindowTest, ABatchConvertsEveryRowShowsProgressAndEndsWithTheChose
   EXPECT_EQ(endOfBatch.actions,
             (std::vector<std::string>{"shutdown", "sound music-box-big-daddy.wav"}));
   EXPECT_TRUE(desktop.errors.empty());
+  // Each row tells its time when the pointer rests on it, and shows its log on a double-click.
+  EXPECT_NE(RowTooltip(1).find("\nTime: "), std::string::npos) << RowTooltip(1);
+  NMITEMACTIVATE doubleClick{};
+  doubleClick.hdr = {Form().Lv, static_cast<UINT_PTR>(GetDlgCtrlID(Form().Lv)), NM_DBLCLK};
+  doubleClick.iItem = 1;
+  SendMessageW(Form().Handle(), WM_NOTIFY, doubleClick.hdr.idFrom,
+               reinterpret_cast<LPARAM>(&doubleClick));
+  ASSERT_EQ(desktop.textsShown.size(), 1u);
+  EXPECT_EQ(desktop.textsShown[0].substr(0, Column(0)[1].size() + 1), Column(0)[1] + "\n");
+  EXPECT_NE(desktop.textsShown[0].find("Duration: 00:00:03.00"), std::string::npos);
 }
 
 TEST_F(RunFromWindowTest, StopEndsTheBatchWithTheCurrentRowStoppedAndTheButtonsInTurn) {
@@ -112,9 +134,13 @@ TEST_F(RunFromWindowTest, StopEndsTheBatchWithTheCurrentRowStoppedAndTheButtonsI
   AddSources({"a.avi", "b.avi"});
   ButtonStates afterStop;
   bool convertTookTheFocus = false;
+  std::string barText;
+  std::string title;
   Repeatedly([&] {
     if (ProgressPosition() != 5) return false;
     EXPECT_EQ(ProgressMaximum(), 10);
+    barText = TextOf(Form().ProgressBar1);
+    title = TextOf(Form().Handle());
     Form().FocusButton(RunButton::Stop);
     Click(Form().btnStop);
     afterStop = Buttons();
@@ -123,6 +149,10 @@ TEST_F(RunFromWindowTest, StopEndsTheBatchWithTheCurrentRowStoppedAndTheButtonsI
   });
 
   Click(Form().btnConvert);
+  // Halfway through the first of two ten-second files: a quarter of the whole batch.
+  EXPECT_EQ(barText, "25% \u00b7 file 1 of 2 \u00b7 estimating\u2026");
+  EXPECT_EQ(title, "25% \u00b7 Tesselbrook v1.0");
+  EXPECT_EQ(TextOf(Form().Handle()), "Tesselbrook v1.0");
   EXPECT_EQ(afterStop, kAfterStop);
   // Not the output folder's box, where the next key typed would replace the folder.
   EXPECT_TRUE(convertTookTheFocus);

@@ -22,6 +22,11 @@ bool FakeDesktop::OpenInShell(const std::string& target) {
   return shellOpens;
 }
 
+void FakeDesktop::ShowText(HWND owner, const std::string& title, const std::string& text) {
+  textsShown.push_back(title + "\n" + text);
+  boxOwners.push_back(owner);
+}
+
 void FakeDesktop::ShowRefusal(const std::string& caption, const std::string& text, HWND owner) {
   refusals.push_back(caption + ": " + text);
   boxOwners.push_back(owner);

@@ -25,12 +25,15 @@ class FakeDesktop : public win32::Desktop {
   // "caption: text", in order.
   std::vector<std::string> refusals;
   std::vector<std::string> errors;
+  // "title\ntext" of every text shown.
+  std::vector<std::string> textsShown;
   // The window that owned each message box, refusals and errors alike.
   std::vector<HWND> boxOwners;
 
   std::vector<std::string> ChooseVideoFiles(HWND owner) override;
   std::optional<std::string> BrowseForFolder(const std::string& title, HWND owner) override;
   bool OpenInShell(const std::string& target) override;
+  void ShowText(HWND owner, const std::string& title, const std::string& text) override;
   void ShowRefusal(const std::string& caption, const std::string& text, HWND owner) override;
   void ShowError(const std::string& caption, const std::string& text, HWND owner) override;
 };

@@ -1,9 +1,10 @@
 // The Windows window tests' own start: the common controls and COM as the program sets them up.
 
+#include <windows.h>
+
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <objbase.h>
-#include <windows.h>
 
 int main(int argc, char** argv) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
