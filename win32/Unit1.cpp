@@ -25,7 +25,6 @@ constexpr COLORREF kSubtitleColour = RGB(180, 180, 180);
 // How far the preset list drops down below its 21 pixels.
 constexpr int kDroppedListHeight = 160;
 constexpr UINT_PTR kDropSubclass = 1;
-constexpr UINT_PTR kTextSubclass = 2;
 constexpr UINT kShowEncoderLog = 1;
 
 // Control identifiers, in creation order; clear of IDOK and IDCANCEL, which the dialog keys send.
@@ -447,26 +446,6 @@ void TForm1::Close() {
   DestroyWindow(Handle());
 }
 
-LRESULT CALLBACK TForm1::ProgressProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                           UINT_PTR, DWORD_PTR self) {
-  if (message != WM_PAINT) return DefSubclassProc(hwnd, message, wParam, lParam);
-  // The bar's own drawing, then its text over the middle of it.
-  const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-  const std::wstring text = WindowText(hwnd);
-  if (text.empty()) return result;
-  HDC dc = GetDC(hwnd);
-  const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<TForm1*>(self)->font_.Handle());
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-  RECT area;
-  GetClientRect(hwnd, &area);
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
-            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, previous);
-  ReleaseDC(hwnd, dc);
-  return result;
-}
-
 LRESULT CALLBACK TForm1::ListProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR, DWORD_PTR self) {
   if (message == WM_DROPFILES) {
@@ -581,10 +560,9 @@ void TForm1::ShowProgressText() {
   if (text.empty() && progressBar_.showsPercentage) {
     text = std::to_string(progressBar_.position * 100 / progressBar_.maximum) + "%";
   }
-  // The text is the bar's own, where a screen reader and a test find it, and drawn over the bar.
-  if (Narrow(WindowText(ProgressBar1)) == text) return;
-  SetWindowTextW(ProgressBar1, Wide(text).c_str());
-  InvalidateRect(ProgressBar1, nullptr, TRUE);
+  // The system's bar draws no text: the text is the bar's own, where a screen reader (and a test)
+  // finds it, and the title shows the batch's percentage.
+  if (Narrow(WindowText(ProgressBar1)) != text) SetWindowTextW(ProgressBar1, Wide(text).c_str());
 }
 
 HWND TForm1::ButtonFor(RunButton button) const {

@@ -138,8 +138,6 @@ class TForm1 : public WindowBase, public window::MainWindowView {
   void OfferEncoderLog(POINT screen);
   // The bar's text: the whole batch's progress while a batch runs, else the file's percentage.
   void ShowProgressText();
-  static LRESULT CALLBACK ProgressProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                            UINT_PTR id, DWORD_PTR self);
 
   Desktop& desktop_;
   bool endsProgram_;
