@@ -61,6 +61,10 @@ if [ "${wine_display:-0}" = 1 ]; then
   # window (about 2 s each) unless it manages the windows itself.
   cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
   $wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
+  # A program that crashes on purpose (a test's) must not wait for a click on Wine's crash
+  # dialog, which it shows only where there is a display.
+  $wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    >/dev/null 2>&1 </dev/null
   "$wineserver" -w
 fi
 "$wineserver" -p
