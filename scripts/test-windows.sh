@@ -2,7 +2,9 @@
 # Builds the Windows programs and their tests with mingw-w64 and runs the whole suite under Wine,
 # in a Wine prefix of its own (so the settings tests meet a fresh registry), removed afterwards.
 #   scripts/test-windows.sh [BUILD-FOLDER]        (default: build-win)
-# Needs Debian's g++-mingw-w64-x86-64-posix, wine, wine64, googletest, cmake and ninja-build.
+# Needs Debian's g++-mingw-w64-x86-64-posix, wine, wine64, googletest, cmake, ninja-build, xvfb,
+# fonts-wine and, for the pictures and the chime built on this machine, g++, qt6-base-dev and
+# qt6-svg-dev.
 set -eu
 source=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$source/build-win}
@@ -13,6 +15,8 @@ cmake --build "$build" -j "$jobs"
 
 # The settings tests meet a fresh registry in a Wine prefix of the suite's own.
 session=$(mktemp -d "${TMPDIR:-/tmp}/tesselbrook-wine.XXXXXX")
+# The window tests show real windows on a virtual display.
+wine_display=1
 . "$source/scripts/wine-session.sh"
 
 ctest --test-dir "$build" -j "$jobs" --output-on-failure

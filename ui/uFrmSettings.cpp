@@ -6,11 +6,12 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <algorithm>
+#include <climits>
 
 #include "ui/classic_font.h"
 #include "ui/desktop.h"
 #include "ui/etched_line.h"
+#include "window/dialog_position.h"
 
 namespace tb::ui {
 namespace {
@@ -95,17 +96,13 @@ void TFrmSettings::ShowError(const std::string& caption, const std::string& text
 void TFrmSettings::CentreOver(const QWidget& window) {
   // The dialog's frame is taken to be as thick as the window's.
   const QRect outer = window.frameGeometry();
-  const QSize frame = outer.size() - window.size();
-  const QSize dialog = size() + frame;
-  int left = outer.left() + (outer.width() - dialog.width()) / 2;
-  int top = outer.top() + (outer.height() - dialog.height()) / 2;
+  const QSize dialog = size() + (outer.size() - window.size());
   const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-  if (screen) {
-    const QRect desktop = screen->virtualGeometry();
-    left = std::max(left, desktop.left());
-    top = std::max(top, desktop.top());
-  }
-  move(left, top);
+  const QPoint desktop = screen ? screen->virtualGeometry().topLeft() : QPoint(INT_MIN, INT_MIN);
+  const window::ScreenPoint at =
+      window::CentredOver(outer.left(), outer.top(), outer.width(), outer.height(), dialog.width(),
+                          dialog.height(), {desktop.x(), desktop.y()});
+  move(at.x, at.y);
 }
 
 void TFrmSettings::keyPressEvent(QKeyEvent* event) {

@@ -115,11 +115,12 @@ TEST_F(MainWindowFilesTest, FilesNamedOnTheCommandLineAreAddedByTheirFullPathsAs
   std::filesystem::current_path(files.Path());
   Window().CommandLineFiles({"tesselbrook", "clip.avi", "notes.txt", clip,
                              PathToUtf8(std::filesystem::path("folder/../folder"))});
-  std::filesystem::current_path(before);
   // Made absolute as the system makes paths absolute, never shortened as text beyond that: on
-  // POSIX systems ".." is left for the system to resolve, through any link on the way.
+  // POSIX systems ".." is left for the system to resolve, through any link on the way; Windows
+  // resolves it as it makes the path absolute.
   const std::filesystem::path folder =
-      std::filesystem::absolute(files.Path() / "folder" / ".." / "folder");
+      std::filesystem::absolute(std::filesystem::path("folder/../folder"));
+  std::filesystem::current_path(before);
   EXPECT_EQ(view.Captions(), Texts({clip, PathToUtf8(folder / "inside.mkv")}));
 
   Window().CommandLineFiles({"tesselbrook"});

@@ -1,7 +1,9 @@
-// Which names count as video files, and the texts of the power-off that ends a batch.
+// Which names count as video files, the texts of the power-off that ends a batch, and where the
+// settings dialog appears.
 
 #include <gtest/gtest.h>
 
+#include "window/dialog_position.h"
 #include "window/power_off_texts.h"
 #include "window/video_files.h"
 
@@ -30,6 +32,18 @@ TEST(PowerOffTextsTest, TheCountdownSaysSecondsButOneSecond) {
             "The conversion is over. The computer will power off in 1 second" + end);
   EXPECT_EQ(window::PowerOffFailedText("the system bus cannot be reached"),
             "The computer could not be powered off: the system bus cannot be reached.");
+}
+
+TEST(DialogPositionTest, CentredOverTheWindowButNeverOffTheDesktopsTopLeft) {
+  using window::CentredOver;
+  using window::ScreenPoint;
+  const ScreenPoint origin{0, 0};
+  // An odd difference is halved toward zero, also when the dialog is the larger one.
+  EXPECT_EQ(CentredOver(200, 100, 746, 622, 540, 279, origin), (ScreenPoint{303, 271}));
+  EXPECT_EQ(CentredOver(200, 100, 100, 50, 541, 279, origin), (ScreenPoint{0, 0}));
+  EXPECT_EQ(CentredOver(300, 300, 100, 51, 541, 280, origin), (ScreenPoint{80, 186}));
+  // A desktop that starts left of the main monitor (a second monitor there) allows negatives.
+  EXPECT_EQ(CentredOver(-1000, 10, 100, 50, 541, 279, {-1920, 0}), (ScreenPoint{-1220, 0}));
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+// Both Windows windows over fakes, driven as a user's input would reach them: by window messages
+// alone (BM_CLICK, LVM_SETITEMSTATE, WM_DROPFILES, WM_SYSCOMMAND), and read back the same way
+// (LVM_GETITEMTEXTW, PBM_GETPOS, IsWindowEnabled, WM_GETTEXT).
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/fake_window.h"
+#include "tests/support/stand_in_encoder.h"
+#include "tests/win32/win32_fakes.h"
+#include "win32/Unit1.h"
+#include "win32/uFrmSettings.h"
+
+namespace tb::test {
+
+// The control's text, by WM_GETTEXT.
+std::string TextOf(HWND control);
+// The control's place in its parent's client area, and its size.
+win32::DesignRect PlaceOf(HWND control);
+// A button click; the button must be enabled (a disabled button's click would still run under
+// Wine).
+void Click(HWND button);
+// Runs the step every few milliseconds, from the messages that any loop dispatches (a batch's,
+// a modal dialog's), until it says it is done or the test ends. A step is never run inside
+// itself.
+void Repeatedly(std::function<bool()> step);
+void StopRepeating();
+
+class Win32Fixture : public testing::Test {
+ protected:
+  void TearDown() override;
+
+  // Made by the test, after it has put what it needs into the store.
+  void MakeWindows();
+  win32::TForm1& Form() { return *form_; }
+  win32::TFrmSettings& Settings() { return *settings_; }
+
+  // A column of every row, top to bottom, by LVM_GETITEMTEXTW: 0 File, 1 Size, 2 Status.
+  std::vector<std::string> Column(int column) const;
+  std::vector<int> ImageIndexes() const;
+  int ImageCount() const;
+  void SelectRows(const std::vector<int>& rows);
+  // Drops the paths on the list as Explorer would, by a WM_DROPFILES with a built HDROP.
+  void Drop(const std::vector<std::string>& paths);
+  // Adds the files through the Add button and the dialog's answer.
+  void Add(const std::vector<std::string>& files);
+
+  FakeDesktop desktop;
+  MemoryStore store;
+  System system;
+  RecordingEndOfBatch endOfBatch;
+  StandInEncoder encoder;
+
+ private:
+  std::unique_ptr<win32::TForm1> form_;
+  std::unique_ptr<win32::TFrmSettings> settings_;
+};
+
+}  // namespace tb::test

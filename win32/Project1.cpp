@@ -1,0 +1,44 @@
+// Tesselbrook on Windows: makes the main window and the settings dialog with the system's own
+// controls, lists the video files named on the command line (as Explorer's "Open with" names
+// them), and runs until the main window is closed; nothing is saved at exit, since every setting
+// is stored as it changes.
+//
+//   tesselbrook.exe [FILE...]
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include "util/platform.h"
+#include "util/system.h"
+#include "win32/Unit1.h"
+#include "win32/desktop.h"
+#include "win32/desktop_end_of_batch.h"
+#include "win32/message_loop.h"
+#include "win32/uFrmSettings.h"
+#include "window/settings_store.h"
+
+int main(int argc, char** argv) {
+  // The file dialogs are COM objects of this one thread.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+
+  tb::win32::Desktop desktop;
+  tb::window::SettingsStore store;
+  tb::System system;
+  tb::win32::DesktopEndOfBatch endOfBatch(tb::win32::SystemEndOfBatchCalls(), desktop);
+
+  tb::win32::TForm1 Form1({desktop, store, system, endOfBatch});
+  tb::win32::TFrmSettings FrmSettings(store, desktop, Form1.Handle());
+  Form1.SetSettingsDialog(&FrmSettings);
+  Form1.Logic().CommandLineFiles(tb::platform::ProgramArguments(argc, argv));
+
+  Form1.Show(SW_SHOWDEFAULT);
+  tb::win32::RunMessagesUntil([] { return false; });
+  // A power-off that a batch promised is still due after the window has been closed.
+  endOfBatch.WaitForCountdown();
+  CoUninitialize();
+  return 0;
+}
