@@ -36,7 +36,8 @@ int main() {
     const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const double megabytes = double(std::filesystem::file_size(encoder.LogFile())) / 1e6;
+    // The row's log, kept under a name of its own when the row ended.
+    const double megabytes = double(std::filesystem::file_size(window.rows[0].report.log)) / 1e6;
     if (window.rows[0].status != "Converted") {
       std::fprintf(stderr, "unexpected status: %s\n", window.rows[0].status.c_str());
       return 1;
