@@ -1,9 +1,11 @@
 #!/bin/sh
 # Batch overhead: ten one-second clips with the PSP preset, through tesselbrook-cli and through a
-# plain shell loop running the very same encoder commands, side by side with hyperfine.
-#   bench/batch_overhead.sh [BUILD-FOLDER]
+# plain shell loop running the very same encoder commands. The two take turns, run after run, so
+# that the machine's ups and downs meet both alike; the medians are compared.
+#   bench/batch_overhead.sh [BUILD-FOLDER]      (RUNS=20 by default)
 set -eu
 build=$(cd "${1:-build}" && pwd)
+runs=${RUNS:-20}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/out"
@@ -17,14 +19,22 @@ set -- "$work"/clip*.avi
 "$build/bench/encoder_commands" "$build/bin/ffmpeg/ffmpeg" 4 "$work/out" "$work/loop.log" "$@" \
   > "$work/loop.sh"
 
-hyperfine --warmup 1 --runs "${RUNS:-5}" --export-json "$work/result.json" \
-  -n tesselbrook-cli "TMPDIR='$work' '$build/bin/tesselbrook-cli' --preset 4 --output '$work/out' $*" \
-  -n "shell loop" "sh '$work/loop.sh'"
+now() { date +%s%N; }
+cli() { TMPDIR="$work" "$build/bin/tesselbrook-cli" --preset 4 --output "$work/out" "$@" >/dev/null 2>&1; }
+loop() { sh "$work/loop.sh" >/dev/null 2>&1; }
 
-# The ratio of the two means.
-grep '"mean"' "$work/result.json" | sed 's/[^0-9.]//g' | {
-  read -r cli
-  read -r loop
-  awk -v cli="$cli" -v loop="$loop" \
-    'BEGIN { printf "tesselbrook-cli / shell loop = %.3f (%.3f s / %.3f s)\n", cli / loop, cli, loop }'
-}
+cli "$@"  # warm-up
+loop
+: > "$work/cli.txt"
+: > "$work/loop.txt"
+i=0
+while [ "$i" -lt "$runs" ]; do
+  start=$(now); cli "$@"; echo $(( $(now) - start )) >> "$work/cli.txt"
+  start=$(now); loop; echo $(( $(now) - start )) >> "$work/loop.txt"
+  i=$((i + 1))
+done
+
+median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+awk -v cli="$(median "$work/cli.txt")" -v loop="$(median "$work/loop.txt")" -v runs="$runs" \
+  'BEGIN { printf "tesselbrook-cli / shell loop = %.3f (medians of %d runs each: %.3f s / %.3f s)\n",
+           cli / loop, runs, cli / 1e9, loop / 1e9 }'

@@ -37,6 +37,8 @@ class ConsoleWindow : public RunWindow {
   std::string RowCaption(int row) const override { return rows_[row].caption; }
   void SetRowStatus(int row, const std::string& status) override;
   void SetRowReport(int row, const RowReport& report) override;
+  // On a terminal only: a script that reads the lines has no use for it.
+  bool ShowsBatchProgress() const override { return showProgress_; }
   void ShowBatchProgress(const std::optional<BatchEstimate>& estimate) override;
   std::string OutputFolderText() const override { return outputFolder_; }
   int PresetIndex() const override { return presetIndex_; }

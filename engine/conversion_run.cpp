@@ -163,12 +163,14 @@ void ConversionRun::RunBatch() {
     if (const auto source = system_.IdentityOf(sources.back())) sourceFiles_.push_back(*source);
   }
   batch_.Start(rowCount);
-  // The encoder's log folder is the program's own: the probes' log goes there too.
-  probe_ = std::make_unique<DurationProbe>(
-      system_, paths_.encoderFolder / platform::EncoderFileName(), paths_.encoderFolder,
-      paths_.logFile.empty() ? paths_.logFile : paths_.logFile.parent_path() / "probe.txt",
-      [this](int row, std::optional<int> seconds) { batch_.SetDuration(row, seconds); });
-  probe_->Start(std::move(sources));
+  if (window_.ShowsBatchProgress()) {
+    // The encoder's log folder is the program's own: the probes' log goes there too.
+    probe_ = std::make_unique<DurationProbe>(
+        system_, paths_.encoderFolder / platform::EncoderFileName(), paths_.encoderFolder,
+        paths_.logFile.empty() ? paths_.logFile : paths_.logFile.parent_path() / "probe.txt",
+        [this](int row, std::optional<int> seconds) { batch_.SetDuration(row, seconds); });
+    probe_->Start(std::move(sources));
+  }
   for (int row = 0; row < rowCount; ++row) {
     if (StopOrCloseCame()) break;
     try {

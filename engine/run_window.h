@@ -45,7 +45,9 @@ class RunWindow {
   // Whole seconds of the current file; a maximum of 0 is allowed.
   virtual void SetProgressMaximum(int maximum) = 0;
   virtual void SetProgressPosition(int position) = 0;
-  // How far the whole batch is, after every change; nothing once the batch is over.
+  // How far the whole batch is, after every change; nothing once the batch is over. Where nobody
+  // sees it, the run spares the work of estimating it (reading every source's duration).
+  virtual bool ShowsBatchProgress() const { return true; }
   virtual void ShowBatchProgress(const std::optional<BatchEstimate>& /*estimate*/) {}
 
   virtual void SetButtonEnabled(RunButton button, bool enabled) = 0;

@@ -112,7 +112,7 @@ struct ProcessLaunch {
   // A group of its own (a process group, a job), which a stop of the child ends as a whole; or
   // the group of the process that starts it, as a helper process of that one.
   bool ownGroup = true;
-  // Work that may wait: it gets the processor only when others leave it some.
+  // Work that may wait: it gets the processor only when nothing else wants it.
   bool lowPriority = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -81,8 +82,14 @@ std::optional<ChildProcess> StartProcess(const ProcessLaunch& launch) {
   posix_spawn_file_actions_destroy(&actions);
   ::close(log);
   if (error != 0) return std::nullopt;
-  // Lowered at once, before it has done more than start.
-  if (launch.lowPriority) ::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), 10);
+  // Lowered at once, before it has done more than start: it runs only when the processor would
+  // otherwise idle (where the system has such a class), else at the lowest priority.
+  if (launch.lowPriority) {
+    const sched_param none{};
+    if (::sched_setscheduler(pid, SCHED_IDLE, &none) != 0) {
+      ::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), 19);
+    }
+  }
   ChildProcess child;
   child.id = static_cast<std::uint32_t>(pid);
   // A descriptor that becomes readable when the child ends (Linux 5.3 and later); the child is

@@ -86,7 +86,7 @@ std::optional<ChildProcess> StartProcess(const ProcessLaunch& launch) {
   // console window of its own. All it writes goes to the log either way.
   // Suspended until it is in its job, so that nothing it starts can escape the job.
   DWORD flags = CREATE_NEW_PROCESS_GROUP | CREATE_SUSPENDED |
-                (launch.lowPriority ? BELOW_NORMAL_PRIORITY_CLASS : NORMAL_PRIORITY_CLASS);
+                (launch.lowPriority ? IDLE_PRIORITY_CLASS : NORMAL_PRIORITY_CLASS);
   if (GetConsoleCP() == 0) flags |= DETACHED_PROCESS;
   if (inherited.get()) flags |= EXTENDED_STARTUPINFO_PRESENT;
   std::wstring commandLine =
