@@ -85,10 +85,12 @@ void DurationProbe::Poll() {
   // sources after it are asked again.
   const std::size_t told = std::min(durations.size() + 1, probing_.size());
   for (std::size_t input = 0; input < told; ++input) {
+    // An empty text is no duration (the time routine reads it as 0).
     std::optional<std::int32_t> seconds;
-    if (input < durations.size()) seconds = TimeTextToSeconds(TextBeforeFirstDot(durations[input]));
-    const bool known = seconds && input < durations.size() && !durations[input].empty();
-    if (found_) found_(probing_[input], known ? seconds : std::nullopt);
+    if (input < durations.size() && !durations[input].empty()) {
+      seconds = TimeTextToSeconds(TextBeforeFirstDot(durations[input]));
+    }
+    if (found_) found_(probing_[input], seconds);
   }
   if (told < probing_.size()) next_ = std::min<std::size_t>(next_, probing_[told]);
   StartNext();

@@ -1,6 +1,7 @@
 #include "engine/encoder_log_scanner.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/encoder_log.h"
 
@@ -20,6 +21,20 @@ constexpr std::string_view kDurationEnd = ", ";
 std::size_t Indentation(std::string_view line) {
   const std::size_t text = line.find_first_not_of(' ');
   return text == std::string_view::npos ? line.size() : text;
+}
+
+// The text after "Duration: " up to its ", " end (or the line's end), and whether the end came.
+struct DurationStart {
+  std::string_view text;
+  bool ended;
+};
+
+std::optional<DurationStart> FindDuration(std::string_view line) {
+  const std::size_t at = line.find(kDurationMarker);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::string_view after = line.substr(at + kDurationMarker.size());
+  const std::size_t end = after.find(kDurationEnd);
+  return DurationStart{after.substr(0, end), end != std::string_view::npos};
 }
 
 bool IsProgressLine(std::string_view line) {
@@ -101,12 +116,10 @@ void EncoderLogScanner::TakeLine(std::string_view line) {
     durationEnded_ = end != std::string::npos;
     if (duration_.size() > kLongestDuration) duration_.resize(kLongestDuration);
   } else if (!sawDuration_) {
-    if (const std::size_t at = text.find(kDurationMarker); at != std::string::npos) {
+    if (const auto found = FindDuration(text)) {
       sawDuration_ = true;
-      const std::string_view after = std::string_view(text).substr(at + kDurationMarker.size());
-      const std::size_t end = after.find(kDurationEnd);
-      duration_ = std::string(after.substr(0, std::min(end, kLongestDuration)));
-      durationEnded_ = end != std::string_view::npos;
+      duration_ = std::string(found->text.substr(0, kLongestDuration));
+      durationEnded_ = found->ended;
     }
   }
 
@@ -117,10 +130,8 @@ void EncoderLogScanner::TakeLine(std::string_view line) {
   } else if (text.starts_with("Output #")) {
     inInput_ = false;
   } else if (inInput_ && inputDurations_.back().empty()) {
-    if (const std::size_t at = text.find(kDurationMarker); at != std::string::npos) {
-      const std::string_view after = std::string_view(text).substr(at + kDurationMarker.size());
-      const std::size_t end = after.find(kDurationEnd);
-      if (end != std::string_view::npos) inputDurations_.back() = after.substr(0, end);
+    if (const auto found = FindDuration(text); found && found->ended) {
+      inputDurations_.back() = found->text;
     }
   }
 
