@@ -169,7 +169,7 @@ TEST_F(CliTest, KeepsItsLogInAFolderOfItsOwnThatNothingPlantedCanBlockAndThatGoe
 TEST_F(CliTest, KeepsEachFilesEncoderLogWhereAskedAndTellsWhyAFileFailed) {
   encoder_.Script(
       "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\n"
-      "say {source}: Invalid data found when processing input\nhang\n");
+      "say {source}: Invalid data found when processing input\nexit 1\n");
   const std::string a = encoder_.Source("a.avi");
   std::filesystem::create_directories(encoder_.Sources() / "logs");
   test::WriteFile(Output("a"), std::string(6000, 'e'));
