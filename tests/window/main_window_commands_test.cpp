@@ -148,7 +148,7 @@ TEST_F(MainWindowCommandsTest, EachRowTellsWhyItFailedAndHowLongItTookAndShowsIt
   Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox1, false);
   encoder.Script(
       "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\n"
-      "say {source}: Invalid data found when processing input\nhang\n");
+      "say {source}: Invalid data found when processing input\nexit 1\n");
   const std::string broken = encoder.Source("broken.avi");
   const std::string missing = PathOf("missing.avi");
   Window().AddFiles({broken, missing});
