@@ -3,10 +3,12 @@
 // the main window is closed; nothing is saved at exit, since every setting is stored as it changes.
 //
 //   tesselbrook [FILE...]
+//   tesselbrook --version
 
 #include <QApplication>
 #include <QSysInfo>
 #include <cstdio>
+#include <cstring>
 
 #include "ui/Unit1.h"
 #include "ui/application.h"
@@ -33,6 +35,11 @@ bool DisplayMissing() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // File managers name files by their full paths: a lone "--version" is no file.
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::puts("Tesselbrook " TESSELBROOK_VERSION);
+    return 0;
+  }
   if (DisplayMissing()) {
     std::fputs(
         "tesselbrook: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is "

@@ -16,7 +16,8 @@ for n in 01 02 03 04 05 06 07 08 09 10; do
 done
 set -- "$work"/clip*.avi
 
-"$build/bench/encoder_commands" "$build/bin/ffmpeg/ffmpeg" 4 "$work/out" "$work/loop.log" "$@" \
+# The encoder that tesselbrook-cli finds too: the first on the search path.
+"$build/bench/encoder_commands" "$(command -v ffmpeg)" 4 "$work/out" "$work/loop.log" "$@" \
   > "$work/loop.sh"
 
 now() { date +%s%N; }

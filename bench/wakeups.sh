@@ -27,4 +27,4 @@ wait $cli 2>/dev/null || true
 echo "tesselbrook-cli while the encoder converts: $(( (after - before) / 10 )) wake-ups a second"
 
 QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} TMPDIR="$work" \
-  "$build/bench/window_bench" --wakeups "$build/bin/ffmpeg" "$work/long.avi"
+  "$build/bench/window_bench" --wakeups "$(dirname "$(command -v ffmpeg)")" "$work/long.avi"

@@ -24,7 +24,8 @@ constexpr int kExitClosed = 143;   // as a shell reports a termination request
 
 constexpr const char* kUsage =
     "usage: tesselbrook-cli [--preset INDEX] [--output FOLDER] [--keep-logs FOLDER] FILE...\n"
-    "       tesselbrook-cli --list-presets\n";
+    "       tesselbrook-cli --list-presets\n"
+    "       tesselbrook-cli --version\n";
 
 struct Options {
   int presetIndex = 0;
@@ -33,6 +34,7 @@ struct Options {
   std::vector<std::string> files;
   bool listPresets = false;
   bool help = false;
+  bool version = false;
 };
 
 int UsageError(const std::string& message) {
@@ -67,6 +69,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& words, Options&
       options.listPresets = true;
     } else if (word == "--help" || word == "-h") {
       options.help = true;
+    } else if (word == "--version") {
+      options.version = true;
     } else if (word == "--preset" || word == "--output" || word == "--keep-logs") {
       if (at + 1 >= count) return word + " needs a value";
       const std::string& value = words[++at];
@@ -97,6 +101,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(kUsage, stdout);
+    return kExitConverted;
+  }
+  if (options.version) {
+    std::puts("Tesselbrook " TESSELBROOK_VERSION);
     return kExitConverted;
   }
   if (options.listPresets) {

@@ -11,6 +11,7 @@
 #include "engine/log_follower.h"
 #include "engine/presets.h"
 #include "util/file_names.h"
+#include "util/program_files.h"
 #include "util/text_routines.h"
 
 namespace tb {
@@ -22,6 +23,10 @@ constexpr const char* kCannotFindFile = "Cannot find the file";
 constexpr const char* kNotAVideoFile = "Not a video file";
 constexpr const char* kCannotConvertFile = "Cannot convert this file";
 constexpr const char* kCannotStartEncoder = "Cannot start FFMPEG";
+constexpr const char* kEncoderMissing = "Cannot find FFmpeg";
+constexpr const char* kEncoderMissingReason =
+    "FFmpeg was found neither in the folder \"ffmpeg\" beside the program nor on the search "
+    "path (PATH): install FFmpeg, or put it into that folder";
 constexpr const char* kDurationUnknown = "DURATION_UNKNOWN";
 constexpr const char* kDurationEmpty = "DURATION_EMPTY";
 constexpr const char* kEncoderEndedUnexpectedly = "The encoder ended unexpectedly";
@@ -102,13 +107,10 @@ struct ConversionRun::Encoder {
   }
 };
 
-std::filesystem::path EncoderFolder() {
-  return platform::ProgramFile().parent_path() / "ffmpeg" / "";
-}
-
 RunPaths DefaultRunPaths() {
-  return {EncoderFolder(), LogFilePath(),
-          platform::ProgramFile().parent_path() / "sound" / "music-box-big-daddy.wav"};
+  return {{},
+          LogFilePath(),
+          ShippedFile(platform::ProgramFile().parent_path(), "sound/music-box-big-daddy.wav")};
 }
 
 ConversionRun::ConversionRun(RunWindow& window, System& system, EndOfBatchActions& endOfBatch,
@@ -162,11 +164,15 @@ void ConversionRun::RunBatch() {
     sources.push_back(Absolute(Utf8ToPath(window_.RowCaption(row))));
     if (const auto source = system_.IdentityOf(sources.back())) sourceFiles_.push_back(*source);
   }
+  encoderFolder_ =
+      paths_.encoderFolder.empty()
+          ? FindEncoderFolder(platform::ProgramFile().parent_path(), system_.SearchPathFolders())
+          : paths_.encoderFolder;
   batch_.Start(rowCount);
-  if (window_.ShowsBatchProgress()) {
+  if (window_.ShowsBatchProgress() && !encoderFolder_.empty()) {
     // The encoder's log folder is the program's own: the probes' log goes there too.
     probe_ = std::make_unique<DurationProbe>(
-        system_, paths_.encoderFolder / platform::EncoderFileName(), paths_.encoderFolder,
+        system_, encoderFolder_ / platform::EncoderFileName(), encoderFolder_,
         paths_.logFile.empty() ? paths_.logFile : paths_.logFile.parent_path() / "probe.txt",
         [this](int row, std::optional<int> seconds) { batch_.SetDuration(row, seconds); });
     probe_->Start(std::move(sources));
@@ -218,6 +224,11 @@ void ConversionRun::ConvertRow(int index) {
         return;
       }
       ConversionError = kCannotFindFile;
+    } else if (encoderFolder_.empty()) {
+      window_.SetRowStatus(index, std::string(kStatusErrorPrefix) + kEncoderMissing);
+      ReportRow(index, row, kEncoderMissingReason);
+      window_.SetProgressPosition(0);
+      return;
     }
     row.destination = ComposeDestination(row.source);
     const std::string source = PathToUtf8(row.source);
@@ -333,9 +344,9 @@ void ConversionRun::RunEncoder(Row& row, const std::vector<std::string>& argumen
                                platform::EncoderTextToUtf8(destination)});
   row.log = std::make_unique<LogFollower>(system_, paths_.logFile, *row.scanner);
   platform::ProcessLaunch launch;
-  launch.program = paths_.encoderFolder / platform::EncoderFileName();
+  launch.program = encoderFolder_ / platform::EncoderFileName();
   launch.arguments = arguments;
-  launch.workingFolder = paths_.encoderFolder;
+  launch.workingFolder = encoderFolder_;
   launch.outputFile = paths_.logFile;
   std::optional<platform::ChildProcess> started = system_.StartProcess(launch);
   if (!started) {

@@ -33,11 +33,11 @@ inline constexpr const char* kStatusErrorPrefix = "Error: ";
 // An output of this size or less is no conversion.
 inline constexpr std::int64_t kSmallestOutput = 5000;
 
-// The folder "ffmpeg" beside the program's own file, with its trailing delimiter.
-std::filesystem::path EncoderFolder();
-
 // Where the run finds the encoder, writes the log and finds the end-of-batch sound.
 struct RunPaths {
+  // With its trailing delimiter. Empty: looked for at the start of every batch, beside the program
+  // and then on the search path (FindEncoderFolder), so that an encoder installed while the
+  // window is open is found.
   std::filesystem::path encoderFolder;
   std::filesystem::path logFile;
   std::filesystem::path soundFile;
@@ -103,6 +103,8 @@ class ConversionRun {
   System& system_;
   EndOfBatchActions& endOfBatch_;
   RunPaths paths_;
+  // This batch's encoder folder; empty when there is no encoder.
+  std::filesystem::path encoderFolder_;
   bool batchRunning_ = false;
   // What no row may write over: every listed source, by the file it is (however it is spelt),
   // and the destinations taken in this batch, by their folder's identity and their name.

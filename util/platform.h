@@ -29,6 +29,9 @@ path ProgramFile();
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 // The encoder's file name inside the encoder folder ("ffmpeg.exe" or "ffmpeg").
 std::string EncoderFileName();
+// The folders of the program search path (PATH), in order. Entries that are not absolute are left
+// out: the current folder must not decide which program runs.
+std::vector<path> SearchPathFolders();
 // The user's temporary folder, with a trailing delimiter.
 path TempFolder();
 // The user's videos folder with a trailing delimiter; empty when the system names none.
@@ -42,6 +45,9 @@ bool FileExists(const path& file);
 bool DirectoryExists(const path& folder);
 // Follows links: a file of data, not a folder, a device, a pipe or a socket.
 bool IsRegularFile(const path& file);
+// Follows links: a regular file that the system would start as a program for this user (on
+// Windows every regular file; its name says whether it is one).
+bool IsProgramFile(const path& file);
 // Creates the folder with every missing parent; false when it does not exist afterwards.
 bool CreateFolders(const path& folder);
 // Size in bytes of what stands at the path (0 for a folder); -1 when nothing does.

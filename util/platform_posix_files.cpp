@@ -46,6 +46,10 @@ bool IsRegularFile(const path& file) {
   return ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool IsProgramFile(const path& file) {
+  return IsRegularFile(file) && ::access(file.c_str(), X_OK) == 0;
+}
+
 std::optional<FileIdentity> IdentityOf(const path& entry) {
   struct stat info {};
   if (::stat(entry.c_str(), &info) != 0) return std::nullopt;

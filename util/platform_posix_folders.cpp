@@ -1,7 +1,10 @@
 // The platform layer on POSIX systems: the program's own file and the user's folders.
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "util/file_names.h"
 #include "util/platform.h"
@@ -44,6 +47,15 @@ path XdgVideosFolder() {
   return {};
 }
 
+// Without PATH, the exec functions search the system's default path.
+std::string SystemDefaultSearchPath() {
+  std::string searchPath(::confstr(_CS_PATH, nullptr, 0), '\0');
+  if (searchPath.empty()) return {};
+  ::confstr(_CS_PATH, searchPath.data(), searchPath.size());
+  searchPath.pop_back();
+  return searchPath;
+}
+
 }  // namespace
 
 path ProgramFile() {
@@ -58,6 +70,17 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 
 std::string EncoderFileName() {
   return "ffmpeg";
+}
+
+std::vector<path> SearchPathFolders() {
+  const char* value = std::getenv("PATH");
+  const std::string searchPath = value ? value : SystemDefaultSearchPath();
+  std::vector<path> folders;
+  std::istringstream entries(searchPath);
+  for (std::string entry; std::getline(entries, entry, ':');) {
+    if (path(entry).is_absolute()) folders.emplace_back(entry);
+  }
+  return folders;
 }
 
 path TempFolder() {

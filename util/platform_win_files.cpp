@@ -115,6 +115,10 @@ bool IsRegularFile(const path& file) {
          (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+bool IsProgramFile(const path& file) {
+  return IsRegularFile(file);
+}
+
 std::optional<FileIdentity> IdentityOf(const path& entry) {
   const OwnedHandle open(CreateFileW(entry.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));

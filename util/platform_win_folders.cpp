@@ -47,6 +47,29 @@ std::string EncoderFileName() {
   return "ffmpeg.exe";
 }
 
+std::vector<path> SearchPathFolders() {
+  const DWORD length = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+  std::wstring searchPath(length, L'\0');
+  if (length == 0 || GetEnvironmentVariableW(L"PATH", searchPath.data(), length) != length - 1) {
+    return {};
+  }
+  searchPath.pop_back();
+  std::vector<path> folders;
+  std::size_t start = 0;
+  while (start <= searchPath.size()) {
+    std::size_t end = searchPath.find(L';', start);
+    if (end == std::wstring::npos) end = searchPath.size();
+    std::wstring entry = searchPath.substr(start, end - start);
+    // An entry may stand in double quotes, to hold a semicolon.
+    if (entry.size() >= 2 && entry.front() == L'"' && entry.back() == L'"') {
+      entry = entry.substr(1, entry.size() - 2);
+    }
+    if (path(entry).is_absolute()) folders.emplace_back(entry);
+    start = end + 1;
+  }
+  return folders;
+}
+
 path TempFolder() {
   std::wstring buffer(MAX_PATH + 1, L'\0');
   DWORD length = GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());

@@ -32,6 +32,9 @@ class System {
   virtual bool IsRegularFile(const std::filesystem::path& file) {
     return platform::IsRegularFile(file);
   }
+  virtual std::vector<std::filesystem::path> SearchPathFolders() {
+    return platform::SearchPathFolders();
+  }
   virtual std::optional<platform::FileIdentity> IdentityOf(const std::filesystem::path& entry) {
     return platform::IdentityOf(entry);
   }

@@ -150,6 +150,39 @@ TEST_F(ConversionRunTest, AnEncoderThatCannotStartLeavesTheDecisionToTheOutput) 
             (std::vector<std::string>{"Error: Cannot convert this file", "Converted"}));
 }
 
+TEST_F(ConversionRunTest, WithoutAnEncoderEachRowSaysSoAndEachBatchLooksForItAgain) {
+  // A search path as the test sets it, and the count of started processes.
+  class SearchPath : public System {
+   public:
+    std::vector<std::filesystem::path> folders;
+    int starts = 0;
+    std::vector<std::filesystem::path> SearchPathFolders() override { return folders; }
+    std::optional<platform::ChildProcess> StartProcess(const platform::ProcessLaunch& l) override {
+      ++starts;
+      return System::StartProcess(l);
+    }
+  } searchPath;
+  encoder.Script(SuccessfulScript());
+  window.AddRow(encoder.Source("a.avi"));
+  window.AddRow(PathToUtf8(encoder.Sources() / "missing.avi"));
+  // No encoder beside the test program, none on the search path.
+  RunPaths paths = encoder.Paths();
+  paths.encoderFolder.clear();
+  ConversionRun run(window, searchPath, endOfBatch, paths);
+  run.btnConvertClick();
+  // A missing source tells of itself first.
+  EXPECT_EQ(window.Statuses(), (std::vector<std::string>{"Error: Cannot find FFmpeg",
+                                                         "Error: Cannot convert this file"}));
+  EXPECT_NE(window.rows[0].report.reason.find("install FFmpeg"), std::string::npos);
+  EXPECT_EQ(window.rows[1].report.reason, "the source does not exist");
+  EXPECT_EQ(searchPath.starts, 0);
+
+  // Installed since: the next batch finds it on the search path, after a folder without one.
+  searchPath.folders = {encoder.Sources(), encoder.EncoderFolder()};
+  run.btnConvertClick();
+  EXPECT_EQ(window.rows[0].status, "Converted");
+}
+
 TEST_F(ConversionRunTest, FollowsTheDurationAndTheProgressAndResetsTheBarPerRow) {
   encoder.Script(std::string(kDuration) +
                  "progress 1\nsleep 30\nprogress 2\nsleep 30\nprogress 3\noutput 6000\n");
