@@ -4,6 +4,12 @@ include(GNUInstallDirs)
 set(TESSELBROOK_MAINTAINER "Quorvane <tesselbrook@example.com>" CACHE STRING
     "Who answers for the Debian package")
 
+# The programs' tables of addresses are made read-only once they are loaded, as Debian builds its
+# own programs.
+foreach(program tesselbrook tesselbrook-cli)
+  target_link_options(${program} PRIVATE LINKER:-z,relro,-z,now)
+endforeach()
+
 # Debian keeps manual pages and the changelog compressed, without a time stamp in them.
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(compressed ${CMAKE_BINARY_DIR}/packaging)
@@ -33,11 +39,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${TESSELBROOK_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert videos for Sony game consoles and handhelds")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tesselbrook converts a batch of video files into MP4 files (H.264 video, AAC audio)
-that Sony game consoles and handhelds play, with six fixed presets: PS3 1080p,
-PS3 720p, PS3 PAL, PS3 NTSC, PSP and PS Vita. It runs FFmpeg for each file and
-shows each file's status and the batch's progress. A command-line program,
-tesselbrook-cli, converts the same way without a window.")
+    "Tesselbrook converts a batch of video files into MP4 files (H.264 video,
+AAC audio) that Sony game consoles and handhelds play, with six fixed presets:
+PS3 1080p, PS3 720p, PS3 PAL, PS3 NTSC, PSP and PS Vita. It runs FFmpeg for
+each file and shows each file's status and the batch's progress. A command-line
+program, tesselbrook-cli, converts the same way without a window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -47,6 +53,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TESSELBROOK_WEBSITE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The encoder is a program, not a library: dpkg-shlibdeps cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS ffmpeg)
+# What dpkg-shlibdeps cannot see: the encoder is a program, and the window needs one of Qt's
+# display plugins, which Qt only recommends. The sans font with the classic metrics keeps the
+# window's texts at their widths.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation2)
 include(CPack)
