@@ -14,6 +14,12 @@ if dpkg-query -W -f '${Status}' tesselbrook 2>/dev/null | grep -q ' installed$';
   fail "tesselbrook is installed already; this test installs and removes it, so remove it first"
 fi
 
+# What users get is an optimised build.
+case $(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt") in
+  Release | RelWithDebInfo | MinSizeRel) ;;
+  *) fail "$build is no release build: configure it with -DCMAKE_BUILD_TYPE=RelWithDebInfo" ;;
+esac
+
 work=$(mktemp -d)
 installed=0
 cleanup() {
@@ -50,7 +56,9 @@ done
 echo "== Converting with the installed tesselbrook-cli and the system's FFmpeg"
 # Settings, logs and outputs of the test's own.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" TMPDIR="$work/tmp"
+export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$HOME" "$TMPDIR" "$work/out"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 ffmpeg -hide_banner -loglevel error -f lavfi -i "testsrc=duration=3:size=320x240:rate=25" \
   -f lavfi -i "sine=frequency=440:duration=3" -c:v mpeg4 -c:a mp2 "$work/clip.avi"
 result=$(tesselbrook-cli --preset 4 --output "$work/out" "$work/clip.avi")
