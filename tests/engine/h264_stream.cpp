@@ -44,7 +44,7 @@ constexpr LevelLimits kLevels[] = {
 
 bool Holds(const LevelLimits& limits, const H264Needs& needs) {
   const long long frame = needs.widthInMacroblocks * needs.heightInMacroblocks;
-  // Neither side of the frame may be longer than the square root of eight frames.
+  // Neither side may be longer than the square root of eight times the largest frame.
   const long long longestSide = std::max(needs.widthInMacroblocks, needs.heightInMacroblocks);
   return frame <= limits.frameMacroblocks &&
          longestSide * longestSide <= 8 * limits.frameMacroblocks &&
