@@ -4,6 +4,7 @@
 # command without the deinterlacer, on a progressive and on an interlaced 10-second PAL source
 # (MPEG-2, as a DVD or a camcorder gives it). The two commands take turns; medians of RUNS each.
 #   bench/deinterlace_cost.sh BUILD-FOLDER [PRESET] [RUNS]     (default: preset 2, PS3 PAL; 7 runs)
+# Needs /usr/bin/time (Debian's package time).
 set -eu
 build=$1
 preset=${2:-2}
