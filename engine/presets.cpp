@@ -19,24 +19,45 @@ struct Preset {
   const char* videoBitRate;
   const char* audioBitRate;
   const char* sampleRate;
+  // What the stream declares and keeps to, so that a console's decoder can trust it: the lowest
+  // H.264 level that the stream meets (ten times its number), and the peak rate and decoder buffer
+  // in bits that it never exceeds.
+  const char* level;
+  const char* peakBitRate;
+  const char* bufferBits;
 };
 
 // The labels say "48 kHz" for every preset, while the last four resample to 44100 Hz: the labels
 // are display texts only.
+//
+// Levels (Main profile): 1920x1080 at 30.01 frames a second is 8160 macroblocks a frame and
+// 244881 a second, with four frames in the decoder's buffer (two references and the B-frame
+// pyramid), which level 4.0 holds and 3.1 does not; 1280x720 at 30.01 is 108036 macroblocks a
+// second, just over 3.1's 108000, so 3.2; the two TV frames and the PSP's fit 3.0 (PAL's 40500 a
+// second exactly); the Vita's 2040-macroblock frame needs 3.1. The PSP plays no more than 3.0,
+// the PS3 and the Vita no more than 4.1. The peak rate is three times the average, and the buffer
+// holds one second of it: both within every level's limits here, where a buffer of two seconds
+// would push the PS3's two HD presets a level higher.
 constexpr std::array<Preset, kPresetCount> kPresets{{
     {"Sony PS3 HD 1080p - 1920x1080, MPEG4 H.264, 5 Mbit/s - AAC, 320 Kbit/s, 48 kHz", "30.010000",
-     1920, 1080, 1, 1, "5000000", "320000", "48000"},
+     1920, 1080, 1, 1, "5000000", "320000", "48000", "40", "15000000", "15000000"},
     {"Sony PS3 HD 720p - 1280x720, MPEG4 H.264, 3.5 Mbit/s - AAC, 192 Kbit/s, 48 kHz", "30.010000",
-     1280, 720, 1, 1, "3500000", "192000", "48000"},
+     1280, 720, 1, 1, "3500000", "192000", "48000", "32", "10500000", "10500000"},
     {"Sony PS3 PAL TV - 720x576, MPEG4 H.264, 1.5 Mbit/s - AAC, 128 Kbit/s, 48 kHz", "25.000000",
-     720, 576, 16, 15, "1500000", "128000", "44100"},
+     720, 576, 16, 15, "1500000", "128000", "44100", "30", "4500000", "4500000"},
     {"Sony PS3 NTSC TV - 720x480, MPEG4 H.264, 1.5 Mbit/s - AAC, 128 Kbit/s, 48 kHz", "29.970000",
-     720, 480, 8, 9, "1500000", "128000", "44100"},
+     720, 480, 8, 9, "1500000", "128000", "44100", "30", "4500000", "4500000"},
     {"Sony PSP - 480x272, MPEG4 H.264, 1.5 Mbit/s - AAC, 128 Kbit/s, 48 kHz", "29.970000", 480, 272,
-     1, 1, "1500000", "128000", "44100"},
+     1, 1, "1500000", "128000", "44100", "30", "4500000", "4500000"},
     {"Sony PS Vita - 960x544, MPEG4 H.264, 1.5 Mbit/s - AAC, 128 Kbit/s, 48 kHz", "29.970000", 960,
-     544, 1, 1, "1500000", "128000", "44100"},
+     544, 1, 1, "1500000", "128000", "44100", "31", "4500000", "4500000"},
 }};
+
+// Comes before the fit: an interlaced frame scaled as it is shows its two fields as combs on every
+// moving edge. Each frame the source marks interlaced becomes one whole frame, at the source's
+// frame rate; a frame marked progressive passes untouched. The Windows build's encoder is FFmpeg
+// 4.1, which has this filter and these options.
+constexpr std::string_view kDeinterlaceFilter = "bwdif=mode=send_frame:deint=interlaced";
 
 constexpr std::string_view kSourcePlaceholder = "%SOURCE%";
 constexpr std::string_view kDestinationPlaceholder = "%DEST%";
@@ -106,15 +127,17 @@ std::string PresetTemplate(int presetIndex, SourceSound sound) {
                    preset.sampleRate + " -map 0:v:0 -map 1:a:0"
              : std::string(" -map 0:v:0 -map 0:a:0");
   return "-y -strict experimental -i \"%SOURCE%\"" + inputs +
-         " -ss 0.00 -vcodec libx264 -preset faster -profile:v main -level 31 -pix_fmt yuv420p "
+         " -ss 0.00 -vcodec libx264 -preset faster -profile:v main -level " + preset.level +
+         " -pix_fmt yuv420p "
          "-b-pyramid 1 -wpredp 1 -mixed-refs 1 -me_method umh "
          "-partitions +parti4x4+partp8x8+partb8x8 -bf 3 -refs 2 -trellis 2 -subq 7 -brd_scale 1 "
          "-me_range 16 -qscale 5 -keyint_min 25 -qcomp 0.6 -r " +
          preset.frameRate + " -s " + std::to_string(preset.width) + "x" +
-         std::to_string(preset.height) + " -b:v " + preset.videoBitRate + " -vf " +
-         FitFilter(preset) + " -acodec aac -b:a " + preset.audioBitRate + " -ar " +
-         preset.sampleRate + " -ac 2 -f mp4 -async 1 -threads 0" + (silent ? " -shortest" : "") +
-         " \"%DEST%\"";
+         std::to_string(preset.height) + " -b:v " + preset.videoBitRate + " -maxrate " +
+         preset.peakBitRate + " -bufsize " + preset.bufferBits + " -vf " +
+         std::string(kDeinterlaceFilter) + "," + FitFilter(preset) + " -acodec aac -b:a " +
+         preset.audioBitRate + " -ar " + preset.sampleRate + " -ac 2 -f mp4 -async 1 -threads 0" +
+         (silent ? " -shortest" : "") + " \"%DEST%\"";
 }
 
 std::string BuildPresetArguments(int presetIndex, const std::string& source,

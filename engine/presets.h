@@ -2,7 +2,9 @@
 // The six built-in conversion presets: a label for the preset list and an argument template for
 // the encoder with a placeholder for the source and one for the destination. Every output keeps
 // the source's displayed proportions (its sample aspect and rotation included) inside the preset's
-// frame, padded with black, and is flagged with the aspect its frame is meant to be shown at.
+// frame, padded with black, and is flagged with the aspect its frame is meant to be shown at. It is
+// progressive (an interlaced source is deinterlaced), declares the lowest H.264 level that it meets
+// within what its console plays, and keeps its peaks to a bounded rate and decoder buffer.
 
 #include <string>
 #include <vector>

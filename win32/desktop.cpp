@@ -63,7 +63,7 @@ IFileOpenDialog* MakeOpenDialog() {
 std::vector<std::string> Desktop::ChooseVideoFiles(HWND owner) {
   ComScope com;
   Released<IFileOpenDialog> dialog{MakeOpenDialog()};
-  // One filter, "Video Files", with its 18 patterns; no entry for all files.
+  // One filter, "Video Files", with all its patterns; no entry for all files.
   std::wstring patterns;
   for (const std::string& pattern : window::VideoFilePatterns()) patterns += Wide(pattern) + L";";
   const std::wstring name = Wide(window::kVideoFilesFilterName);

@@ -20,8 +20,10 @@ std::string SortKey(std::string text) {
 
 const std::vector<std::string>& VideoFilePatterns() {
   static const std::vector<std::string> patterns{
-      "*.mov", "*.avi",  "*.mpeg", "*.mpg", "*.mp4", "*.mkv",  "*.asf",  "*.3gp", "*.flv",
-      "*.rm",  "*.rmvb", "*.webm", "*.vob", "*.wmv", "*.divx", "*.3gp2", "*.amv", "*.ogv"};
+      "*.mov", "*.avi", "*.mpeg", "*.mpg", "*.mp4", "*.mkv", "*.asf", "*.3gp", "*.flv", "*.rm",
+      "*.rmvb", "*.webm", "*.vob", "*.wmv", "*.divx", "*.3gp2", "*.amv", "*.ogv",
+      // What phones and stores give, camcorders' streams and their discs' files.
+      "*.m4v", "*.ts", "*.mts", "*.m2ts", "*.3g2"};
   return patterns;
 }
 

@@ -8,7 +8,7 @@
 
 namespace tb::window {
 
-// The filter's name and its 18 name patterns, in the dialog's order.
+// The filter's name and its name patterns, in the dialog's order.
 inline constexpr const char* kVideoFilesFilterName = "Video Files";
 const std::vector<std::string>& VideoFilePatterns();
 

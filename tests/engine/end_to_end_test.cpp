@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "engine/conversion_run.h"
 #include "engine/duration_probe.h"
 #include "engine/presets.h"
+#include "tests/engine/h264_stream.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_folder.h"
@@ -22,6 +24,9 @@ namespace {
 
 using test::ReadFile;
 using test::RunTool;
+
+// Sources as cameras, phones and discs give them.
+enum class Source { FullHd25, Hd60, UprightPhone, NoisyFullHd, InterlacedPal, ProgressivePal };
 
 // A program folder of the test's own with a copy of the system's encoder.
 class EndToEnd : public ::testing::Test {
@@ -44,10 +49,44 @@ class EndToEnd : public ::testing::Test {
     return PathToUtf8(file);
   }
 
-  std::string VideoAndSound(const std::string& name) {
-    return MakeClip(
-        name, {"-f", "lavfi", "-i", "testsrc=duration=1:size=320x240:rate=25", "-f", "lavfi", "-i",
-               "sine=frequency=440:duration=1", "-c:v", "mpeg4", "-c:a", "mp2"});
+  // A one-second source of that kind, with sound.
+  std::string MakeSource(Source source) {
+    const std::vector<std::string> sound = {"-f", "lavfi", "-i", "sine=frequency=440:duration=1"};
+    auto clip = [&](const std::string& name, const std::string& picture,
+                    const std::vector<std::string>& codecs) {
+      std::vector<std::string> arguments = {"-f", "lavfi", "-i", picture};
+      arguments.insert(arguments.end(), sound.begin(), sound.end());
+      arguments.insert(arguments.end(), codecs.begin(), codecs.end());
+      return MakeClip(name, arguments);
+    };
+    const std::vector<std::string> mpeg4 = {"-c:v", "mpeg4", "-c:a", "aac"};
+    // A disc's or camcorder's MPEG-2 with its frames marked interlaced (or not), the fields of
+    // each frame taken a field's time apart from a picture that moves sideways, as a camera's are.
+    const std::vector<std::string> interlaced = {
+        "-c:v", "mpeg2video", "-flags", "+ilme+ildct", "-top", "1", "-b:v", "8M", "-c:a", "mp2"};
+    const std::vector<std::string> progressive = {"-c:v", "mpeg2video", "-b:v",
+                                                  "8M",   "-c:a",       "mp2"};
+    switch (source) {
+      case Source::FullHd25:
+        return clip("full-hd.mp4", "testsrc2=duration=1:size=1920x1080:rate=25", mpeg4);
+      case Source::Hd60:
+        return clip("hd-60.mp4", "testsrc2=duration=1:size=1280x720:rate=60", mpeg4);
+      case Source::UprightPhone:
+        return clip("phone.mp4", "testsrc2=duration=1:size=1080x1920:rate=30", mpeg4);
+      case Source::NoisyFullHd:
+        // Film grain at its worst: nothing for the encoder to predict, in any frame.
+        return clip("noisy.mp4", "testsrc2=duration=1:size=1920x1080:rate=25,noise=alls=30:allf=t",
+                    {"-c:v", "mpeg4", "-q:v", "6", "-c:a", "aac"});
+      case Source::InterlacedPal:
+        return clip("interlaced.mts",
+                    "testsrc=duration=1:size=720x576:rate=50,scroll=h=0.01,"
+                    "tinterlace=mode=interleave_top,setfield=tff",
+                    interlaced);
+      case Source::ProgressivePal:
+        return clip("progressive.mts", "testsrc=duration=1:size=720x576:rate=25,scroll=h=0.01",
+                    progressive);
+    }
+    return {};
   }
 
   void Convert(int preset) {
@@ -99,35 +138,70 @@ struct PresetCase {
   const char* audioKbits;
   const char* sampleRate;
   const char* displayAspect;
+  // The level the stream declares, the highest its console plays, and its peak rate and buffer.
+  int level;
+  int consoleLevel;
+  const char* peakKbits;
+  const char* bufferKbits;
+  Source source;
 };
 
 void PrintTo(const PresetCase& c, std::ostream* out) {
   *out << "preset " << c.index;
 }
 
+using enum Source;
+
+// Each preset meets a source of another kind; a PSP plays no level above 3.0, a PS3 or a Vita none
+// above 4.1.
 const PresetCase kPresetCases[] = {
-    {0, "1920", "1080", "3001/100", "5000", "320", "48000", "16:9"},
-    {1, "1280", "720", "3001/100", "3500", "192", "48000", "16:9"},
-    {2, "720", "576", "25/1", "1500", "128", "44100", "4:3"},
-    {3, "720", "480", "2997/100", "1500", "128", "44100", "4:3"},
-    {4, "480", "272", "2997/100", "1500", "128", "44100", "30:17"},
-    {5, "960", "544", "2997/100", "1500", "128", "44100", "30:17"},
+    {0, "1920", "1080", "3001/100", "5000", "320", "48000", "16:9", 40, 41, "15000", "15000",
+     NoisyFullHd},
+    {1, "1280", "720", "3001/100", "3500", "192", "48000", "16:9", 32, 41, "10500", "10500", Hd60},
+    {2, "720", "576", "25/1", "1500", "128", "44100", "4:3", 30, 41, "4500", "4500", InterlacedPal},
+    {3, "720", "480", "2997/100", "1500", "128", "44100", "4:3", 30, 41, "4500", "4500",
+     UprightPhone},
+    {4, "480", "272", "2997/100", "1500", "128", "44100", "30:17", 30, 30, "4500", "4500",
+     FullHd25},
+    {5, "960", "544", "2997/100", "1500", "128", "44100", "30:17", 31, 41, "4500", "4500",
+     InterlacedPal},
 };
+
+// "n/d" as its two numbers.
+std::pair<long long, long long> Fraction(const std::string& text) {
+  const std::size_t slash = text.find('/');
+  return {std::stoll(text.substr(0, slash)), std::stoll(text.substr(slash + 1))};
+}
+
+// How many frames idet finds interlaced, and how many progressive, judging each by its neighbours.
+std::pair<int, int> InterlacedAndProgressiveFrames(const std::filesystem::path& file) {
+  const test::ToolResult detected =
+      RunTool(TB_SYSTEM_FFMPEG,
+              {"-hide_banner", "-i", PathToUtf8(file), "-an", "-vf", "idet", "-f", "null", "-"});
+  const std::size_t at = detected.output.find("Multi frame detection:");
+  int topFirst = -1, bottomFirst = -1, progressive = -1;
+  if (at != std::string::npos) {
+    std::sscanf(detected.output.c_str() + at,
+                "Multi frame detection: TFF: %d BFF: %d Progressive: %d", &topFirst, &bottomFirst,
+                &progressive);
+  }
+  return {topFirst + bottomFirst, progressive};
+}
 
 class PresetOutput : public EndToEnd, public ::testing::WithParamInterface<PresetCase> {};
 
-TEST_P(PresetOutput, IsMainProfileLevel31H264WithStereoAac) {
+TEST_P(PresetOutput, IsProgressiveMainProfileH264AtItsLevelWithBoundedPeaksAndStereoAac) {
   const PresetCase& c = GetParam();
-  window_.AddRow(VideoAndSound("clip.avi"));
+  window_.AddRow(MakeSource(c.source));
   Convert(c.index);
   ASSERT_EQ(window_.rows[0].status, "Converted") << Log();
+  const std::filesystem::path output = Output(ExtractFileBaseName(window_.rows[0].caption));
 
-  const auto streams = Streams(Output("clip"));
+  const auto streams = Streams(output);
   ASSERT_EQ(streams.size(), 2u);
   const auto& video = streams[0];
   EXPECT_EQ(video.at("codec_name"), "h264");
   EXPECT_EQ(video.at("profile"), "Main");
-  EXPECT_EQ(video.at("level"), "31");
   EXPECT_EQ(video.at("width"), c.width);
   EXPECT_EQ(video.at("height"), c.height);
   EXPECT_EQ(video.at("r_frame_rate"), c.frameRate);
@@ -136,18 +210,89 @@ TEST_P(PresetOutput, IsMainProfileLevel31H264WithStereoAac) {
   EXPECT_EQ(audio.at("codec_name"), "aac");
   EXPECT_EQ(audio.at("channels"), "2");
   EXPECT_EQ(audio.at("sample_rate"), c.sampleRate);
-  // A one-second test tone is too simple to reach the asked bit rates: check what the encoders
-  // were told, in the settings the video encoder writes into its stream and in the log.
-  EXPECT_NE(ReadFile(Output("clip")).find(std::string("bitrate=") + c.videoKbits),
-            std::string::npos);
+  // Check what the encoders were told, in the settings the video encoder writes into its stream
+  // and in the log: a one-second clip says little about an average rate.
+  const std::string bytes = ReadFile(output);
+  EXPECT_EQ(test::X264Setting(bytes, "bitrate"), c.videoKbits);
   EXPECT_NE(Log().find(std::string("stereo, fltp, ") + c.audioKbits + " kb/s"), std::string::npos)
       << Log();
+
+  // Peaks: at most three times the average rate, a buffer of at most two seconds of that, and no
+  // second of the stream carrying more than the peak rate and a full buffer.
+  const long long peak = std::stoll(c.peakKbits);
+  const long long buffer = std::stoll(c.bufferKbits);
+  EXPECT_EQ(test::X264Setting(bytes, "vbv_maxrate"), c.peakKbits);
+  EXPECT_EQ(test::X264Setting(bytes, "vbv_bufsize"), c.bufferKbits);
+  EXPECT_LE(peak, 3 * std::stoll(c.videoKbits));
+  EXPECT_LE(buffer, 2 * peak);
+  EXPECT_LE(test::MostVideoBitsInOneSecond(TB_SYSTEM_FFPROBE, output), (peak + buffer) * 1000);
+
+  // The level: the lowest that the stream as written meets, within what the console plays, and
+  // the encoder, which checks its own stream against the level it is given, agrees.
+  const auto header = test::SequenceHeader(TB_SYSTEM_FFMPEG, output);
+  ASSERT_TRUE(header.contains("max_dec_frame_buffering")) << "no buffering in the header";
+  test::H264Needs needs;
+  needs.widthInMacroblocks = header.at("pic_width_in_mbs_minus1") + 1;
+  needs.heightInMacroblocks =
+      (header.at("pic_height_in_map_units_minus1") + 1) * (2 - header.at("frame_mbs_only_flag"));
+  needs.bufferedFrames = header.at("max_dec_frame_buffering");
+  std::tie(needs.frameRateNumerator, needs.frameRateDenominator) =
+      Fraction(video.at("r_frame_rate"));
+  needs.peakKbits = peak;
+  needs.bufferKbits = buffer;
+  EXPECT_EQ(std::stoi(video.at("level")), c.level);
+  EXPECT_EQ(test::LowestLevelFor(needs), c.level);
+  EXPECT_LE(c.level, c.consoleLevel);
+  EXPECT_NE(Log().find("profile Main, level "), std::string::npos) << Log();
+  EXPECT_EQ(Log().find("level limit"), std::string::npos) << Log();
+
+  // Whole frames: coded as such, and an interlaced source's combs gone. (idet's verdict on a
+  // progressive source says nothing: it takes testsrc2's fine lines for combs.)
+  EXPECT_EQ(header.at("frame_mbs_only_flag"), 1);
+  if (c.source == Source::InterlacedPal) {
+    const auto [interlacedFrames, progressiveFrames] = InterlacedAndProgressiveFrames(output);
+    EXPECT_EQ(interlacedFrames, 0);
+    EXPECT_GT(progressiveFrames, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPreset, PresetOutput, ::testing::ValuesIn(kPresetCases),
                          [](const auto& info) {
                            return "Preset" + std::to_string(info.param.index);
                          });
+
+// The frames a source gives through a filter chain, as FFmpeg's per-frame checksums.
+std::string FrameChecksums(const std::string& source, const std::string& filters) {
+  const test::ToolResult hashed =
+      RunTool(TB_SYSTEM_FFMPEG,
+              {"-v", "error", "-i", source, "-an", "-vf", filters, "-f", "framemd5", "-"});
+  EXPECT_EQ(hashed.exitCode, 0) << hashed.output;
+  return hashed.output;
+}
+
+// Every preset's chain starts with the same deinterlacer; it changes the frames of a source that
+// marks them interlaced and passes a progressive one's untouched, frame for frame.
+TEST_F(EndToEnd, OnlyFramesMarkedInterlacedAreDeinterlaced) {
+  std::string deinterlacer;
+  std::string fit;
+  for (int preset = 0; preset < kPresetCount; ++preset) {
+    const std::vector<std::string> arguments = BuildPresetArgumentList(preset, "in", "out");
+    const auto vf = std::ranges::find(arguments, "-vf");
+    ASSERT_NE(vf, arguments.end());
+    const std::string chain = *(vf + 1);
+    if (preset == 0) deinterlacer = chain.substr(0, chain.find(','));
+    EXPECT_TRUE(chain.starts_with(deinterlacer + ",")) << chain;
+    if (preset == 2) fit = chain.substr(deinterlacer.size() + 1);
+  }
+  EXPECT_TRUE(deinterlacer.starts_with("bwdif=") || deinterlacer.starts_with("yadif="))
+      << deinterlacer;
+
+  const std::string progressive = MakeSource(Source::ProgressivePal);
+  EXPECT_EQ(FrameChecksums(progressive, deinterlacer + "," + fit),
+            FrameChecksums(progressive, fit));
+  const std::string interlaced = MakeSource(Source::InterlacedPal);
+  EXPECT_NE(FrameChecksums(interlaced, deinterlacer + "," + fit), FrameChecksums(interlaced, fit));
+}
 
 // The encoder run straight with the preset's argument list, without a conversion run around it.
 test::ToolResult Encode(int preset, const std::string& source, const std::string& destination,

@@ -8,48 +8,57 @@ namespace {
 TEST(Presets, EachTemplateFillsTheCommonTextWithItsOwnValues) {
   struct Case {
     int index;
+    const char* level;
     const char* values;
     std::size_t length;
     const char* labelStart;
   };
   const Case cases[] = {
-      {0,
-       "-r 30.010000 -s 1920x1080 -b:v 5000000 -vf "
-       "scale=w='2*round(min(1920,1080*dar)/2)':h='2*round(min(1080,1920/dar)/2)',"
+      {0, "40",
+       "-r 30.010000 -s 1920x1080 -b:v 5000000 -maxrate 15000000 -bufsize 15000000 -vf "
+       "bwdif=mode=send_frame:deint=interlaced,scale=w='2*round(min(1920,1080*dar)/"
+       "2)':h='2*round(min(1080,1920/dar)/2)',"
        "pad=1920:1080:(ow-iw)/2:(oh-ih)/2,setsar=1 -acodec aac -b:a 320000 -ar 48000",
-       565, "Sony PS3 HD 1080p - 1920x1080"},
-      {1,
-       "-r 30.010000 -s 1280x720 -b:v 3500000 -vf "
-       "scale=w='2*round(min(1280,720*dar)/2)':h='2*round(min(720,1280/dar)/2)',"
+       640, "Sony PS3 HD 1080p - 1920x1080"},
+      {1, "32",
+       "-r 30.010000 -s 1280x720 -b:v 3500000 -maxrate 10500000 -bufsize 10500000 -vf "
+       "bwdif=mode=send_frame:deint=interlaced,scale=w='2*round(min(1280,720*dar)/"
+       "2)':h='2*round(min(720,1280/dar)/2)',"
        "pad=1280:720:(ow-iw)/2:(oh-ih)/2,setsar=1 -acodec aac -b:a 192000 -ar 48000",
-       561, "Sony PS3 HD 720p - 1280x720"},
-      {2,
-       "-r 25.000000 -s 720x576 -b:v 1500000 -vf "
-       "scale=w='2*round(min(720,576*dar*15/16)/2)':h='2*round(min(576,720*16/15/dar)/2)',"
+       636, "Sony PS3 HD 720p - 1280x720"},
+      {2, "30",
+       "-r 25.000000 -s 720x576 -b:v 1500000 -maxrate 4500000 -bufsize 4500000 -vf "
+       "bwdif=mode=send_frame:deint=interlaced,scale=w='2*round(min(720,576*dar*15/16)/"
+       "2)':h='2*round(min(576,720*16/15/dar)/2)',"
        "pad=720:576:(ow-iw)/2:(oh-ih)/2,setsar=16/15 -acodec aac -b:a 128000 -ar 44100",
-       573, "Sony PS3 PAL TV - 720x576"},
-      {3,
-       "-r 29.970000 -s 720x480 -b:v 1500000 -vf "
-       "scale=w='2*round(min(720,480*dar*9/8)/2)':h='2*round(min(480,720*8/9/dar)/2)',"
+       646, "Sony PS3 PAL TV - 720x576"},
+      {3, "30",
+       "-r 29.970000 -s 720x480 -b:v 1500000 -maxrate 4500000 -bufsize 4500000 -vf "
+       "bwdif=mode=send_frame:deint=interlaced,scale=w='2*round(min(720,480*dar*9/8)/"
+       "2)':h='2*round(min(480,720*8/9/dar)/2)',"
        "pad=720:480:(ow-iw)/2:(oh-ih)/2,setsar=8/9 -acodec aac -b:a 128000 -ar 44100",
-       567, "Sony PS3 NTSC TV - 720x480"},
-      {4,
-       "-r 29.970000 -s 480x272 -b:v 1500000 -vf "
-       "scale=w='2*round(min(480,272*dar)/2)':h='2*round(min(272,480/dar)/2)',"
+       640, "Sony PS3 NTSC TV - 720x480"},
+      {4, "30",
+       "-r 29.970000 -s 480x272 -b:v 1500000 -maxrate 4500000 -bufsize 4500000 -vf "
+       "bwdif=mode=send_frame:deint=interlaced,scale=w='2*round(min(480,272*dar)/"
+       "2)':h='2*round(min(272,480/dar)/2)',"
        "pad=480:272:(ow-iw)/2:(oh-ih)/2,setsar=1 -acodec aac -b:a 128000 -ar 44100",
-       557, "Sony PSP - 480x272"},
-      {5,
-       "-r 29.970000 -s 960x544 -b:v 1500000 -vf "
-       "scale=w='2*round(min(960,544*dar)/2)':h='2*round(min(544,960/dar)/2)',"
+       630, "Sony PSP - 480x272"},
+      {5, "31",
+       "-r 29.970000 -s 960x544 -b:v 1500000 -maxrate 4500000 -bufsize 4500000 -vf "
+       "bwdif=mode=send_frame:deint=interlaced,scale=w='2*round(min(960,544*dar)/"
+       "2)':h='2*round(min(544,960/dar)/2)',"
        "pad=960:544:(ow-iw)/2:(oh-ih)/2,setsar=1 -acodec aac -b:a 128000 -ar 44100",
-       557, "Sony PS Vita - 960x544"},
+       630, "Sony PS Vita - 960x544"},
   };
   for (const Case& c : cases) {
     const std::string text = PresetTemplate(c.index);
     EXPECT_EQ(text.size(), c.length) << c.index;
     EXPECT_TRUE(
-        text.starts_with("-y -strict experimental -i \"%SOURCE%\" -map 0:v:0 -map 0:a:0 -ss 0.00 "
-                         "-vcodec libx264 -preset faster -profile:v main -level 31 "))
+        text.starts_with(std::string("-y -strict experimental -i \"%SOURCE%\" -map 0:v:0 -map "
+                                     "0:a:0 -ss 0.00 -vcodec libx264 -preset faster -profile:v "
+                                     "main -level ") +
+                         c.level + " -pix_fmt yuv420p "))
         << text;
     EXPECT_NE(text.find(c.values), std::string::npos) << text;
     EXPECT_TRUE(text.ends_with(" -ac 2 -f mp4 -async 1 -threads 0 \"%DEST%\"")) << text;
@@ -90,7 +99,7 @@ TEST(BuildPresetArgumentList, MakesEachPathOneWholeArgumentWhateverItHolds) {
   EXPECT_EQ(arguments[3], "-i");
   EXPECT_EQ(arguments[4], source);
   EXPECT_EQ(arguments.back(), destination);
-  EXPECT_EQ(arguments.size(), 72u);  // one per blank-separated word of the template
+  EXPECT_EQ(arguments.size(), 76u);  // one per blank-separated word of the template
 }
 
 // A silent source: the same words, but the sound comes from a second input made by the encoder

@@ -29,14 +29,17 @@ TEST(DesktopEntryTest, TakesFilesAndDeclaresTheTypeOfEveryVideoFilePattern) {
   const QStringList declared = EntryValue(entry, "MimeType").split(';', Qt::SkipEmptyParts);
   const QMimeDatabase types;
   for (const std::string& pattern : window::VideoFilePatterns()) {
-    const QMimeType type = types.mimeTypeForFile("clip" + QString::fromStdString(pattern).mid(1),
-                                                 QMimeDatabase::MatchExtension);
-    if (type.isDefault()) continue;  // a type the system does not know cannot be declared
-    QStringList names = type.aliases();
-    names << type.name();
+    // Every type the name may be (".ts" is also a translation file), by any of its names; a name
+    // of no type the system knows cannot be declared.
+    QStringList names;
+    for (const QMimeType& type :
+         types.mimeTypesForFileName("clip" + QString::fromStdString(pattern).mid(1))) {
+      names << type.name() << type.aliases();
+    }
     EXPECT_TRUE(
+        names.isEmpty() ||
         std::ranges::any_of(names, [&](const QString& name) { return declared.contains(name); }))
-        << pattern << " is " << type.name().toStdString();
+        << pattern << " is " << names.join(", ").toStdString();
   }
 }
 

@@ -127,6 +127,24 @@ TEST_F(MainWindowFilesTest, FilesNamedOnTheCommandLineAreAddedByTheirFullPathsAs
   EXPECT_EQ(view.rows.size(), 2u);
 }
 
+// What phones, stores and camcorders write is taken by each way in, as the other kinds are.
+TEST_F(MainWindowFilesTest, PhoneStoreAndCamcorderKindsComeInByADropAFolderAndTheCommandLine) {
+  Texts dropped, inFolder, named = {"tesselbrook"};
+  for (const std::string name : {"a.m4v", "b.ts", "c.MTS", "d.m2ts", "e.3g2"}) {
+    dropped.push_back(File("dropped/" + name));
+    inFolder.push_back(File("folder/" + name));
+    named.push_back(File("named/" + name));
+  }
+  Window().FilesDropped(dropped);
+  Window().FilesDropped({PathOf("folder")});
+  Window().CommandLineFiles(named);
+
+  Texts expected = dropped;
+  expected.insert(expected.end(), inFolder.begin(), inFolder.end());
+  expected.insert(expected.end(), named.begin() + 1, named.end());
+  EXPECT_EQ(view.Captions(), expected);
+}
+
 TEST_F(MainWindowFilesTest, ANameThatIsNotUtf8KeepsItsBytes) {
   const std::string name = "caf\xe9.avi";  // Latin-1, as an old archive may have it
   if (!NameBytesSurvive(name)) GTEST_SKIP() << "this system's file names are Unicode";

@@ -11,13 +11,14 @@ namespace tb::test {
 namespace {
 
 TEST(VideoFilesTest, ANameMatchesAPatternByItsEndingInAnyLetterCase) {
-  EXPECT_EQ(window::VideoFilePatterns().size(), 18u);
-  for (const char* name : {"a.mov", "CLIP.AVI", "b.MpEg", "c.3gp2", "d.3gp", "e.rmvb", "f.rm",
-                           "g.ogv", "a.b.mkv", "/videos/x.txt/clip.webm", ".mp4"}) {
+  EXPECT_EQ(window::VideoFilePatterns().size(), 23u);
+  for (const char* name :
+       {"a.mov", "CLIP.AVI", "b.MpEg", "c.3gp2", "d.3gp", "e.rmvb", "f.rm", "g.ogv", "a.b.mkv",
+        "/videos/x.txt/clip.webm", ".mp4", "h.m4v", "i.TS", "j.mts", "k.M2TS", "l.3g2"}) {
     EXPECT_TRUE(window::IsVideoFileName(name)) << name;
   }
   for (const char* name : {"notes.txt", "clip.mov.txt", "mov", "clip.mp", "clip.mp4 ", "clip_mp4",
-                           "/videos/clip.mp4/notes", ""}) {
+                           "/videos/clip.mp4/notes", "", "clip.m2t", "clip.3g"}) {
     EXPECT_FALSE(window::IsVideoFileName(name)) << name;
   }
 }
