@@ -205,17 +205,9 @@ TEST_F(CliTest, AKeptLogReplacesALinkAtItsNameAndNeverWritesThroughIt) {
 }
 
 TEST_F(CliTest, AKilledRunLeavesNoEncoderRunningAndTheNextStartRemovesWhatItLeft) {
-  const auto programFolders = [] {
-    int found = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(platform::TempFolder())) {
-      const std::string name = entry.path().filename().string();
-      found += name.starts_with("tesselbrook-") && !name.starts_with("tesselbrook-test-");
-    }
-    return found;
-  };
-  const int before = programFolders();
   encoder_.Script(
-      "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\nunfinished 6000\nhang\n");
+      "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\nsay {source}\n"
+      "unfinished 6000\nhang\n");
   const std::string a = encoder_.Source("a.avi");
   // Not in a group of its own: the kill reaches the program alone, as a crash would.
   auto cli = platform::StartProcess({program_,
@@ -230,6 +222,15 @@ TEST_F(CliTest, AKilledRunLeavesNoEncoderRunningAndTheNextStartRemovesWhatItLeft
   };
   for (int tries = 0; tries < 2000 && !written(); ++tries) platform::SleepMilliseconds(5);
   ASSERT_TRUE(written());
+  // The killed program's own folder: the one whose log names this source.
+  std::filesystem::path left;
+  for (const auto& entry : std::filesystem::directory_iterator(platform::TempFolder())) {
+    const std::filesystem::path log = entry.path() / "conversion_output1.txt";
+    if (std::filesystem::exists(log) && ReadFile(log).find(a) != std::string::npos) {
+      left = entry.path();
+    }
+  }
+  ASSERT_FALSE(left.empty());
   platform::StopProcess(*cli);
   platform::ReleaseProcess(*cli);
   for (int tries = 0; tries < 2000 && encoder_.RunningEncoders() > 0; ++tries) {
@@ -239,13 +240,13 @@ TEST_F(CliTest, AKilledRunLeavesNoEncoderRunningAndTheNextStartRemovesWhatItLeft
   // Nothing under the final name; what it left is recognisably unfinished.
   EXPECT_FALSE(std::filesystem::exists(Output("a")));
   EXPECT_EQ(encoder_.UnfinishedOutputs().size(), 1u);
-  EXPECT_EQ(programFolders(), before + 1);
+  EXPECT_TRUE(std::filesystem::exists(left));
 
   encoder_.Script(test::SuccessfulScript());
   const std::string b = encoder_.Source("b.avi");
   EXPECT_EQ(Cli({"--output", Outputs(), b}).output, b + "\tConverted\n");
   EXPECT_TRUE(encoder_.UnfinishedOutputs().empty());
-  EXPECT_EQ(programFolders(), before);
+  EXPECT_FALSE(std::filesystem::exists(left));
 }
 
 }  // namespace
