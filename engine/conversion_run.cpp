@@ -361,7 +361,7 @@ void ConversionRun::ReportRow(int index, Row& row, const std::string& reason) {
 
 std::string ConversionRun::DestinationKey(const std::filesystem::path& destination) const {
   // The folder by the file it is, so that two spellings of one folder (a link, "..") agree; the
-  // name as the system compares names.
+  // name with letter case ignored, as the drives the consoles read compare names.
   const std::filesystem::path folder = destination.parent_path();
   const std::string name = CaseFolded(platform::PathTextKey(PathToUtf8(destination.filename())));
   if (const auto identity = system_.IdentityOf(folder)) {
@@ -637,6 +637,7 @@ void ConversionRun::JudgeRow(int index, Row& row) {
       ConversionError = kTooLargeForDrive;
     }
   }
+  if (ConversionError.empty() && !row.output.hold) ConversionError = kCannotConvertFile;
   if (ConversionError.empty()) {
     try {
       row.output.hold->MoveTo(row.destination);
