@@ -29,7 +29,7 @@ std::string KeepLog(const std::filesystem::path& log, const std::filesystem::pat
       kept.parent_path() / (kept.filename().native() +
                             Utf8ToPath(".new-" + std::to_string(std::random_device()())).native());
   if (!platform::WriteNewFile(fresh, bytes)) return "the folder refuses a new file";
-  if (!platform::ReplaceFile(fresh, kept)) {
+  if (!platform::RenameReplacing(fresh, kept)) {
     platform::DeleteFileForced(fresh);
     return "the file cannot be replaced";
   }

@@ -86,7 +86,7 @@ std::unique_ptr<HeldFile> CreateHeldFile(const path& file);
 bool RemoveIfAbandoned(const path& file);
 // Gives the file the new name, replacing in one step whatever file stands there; a link there is
 // replaced, never followed. False when the system refuses.
-bool ReplaceFile(const path& file, const path& newName);
+bool RenameReplacing(const path& file, const path& newName);
 // Up to maxBytes from the start of the file, links followed; empty when it cannot be read. Never
 // waits on a pipe or a device.
 std::string ReadFileStart(const path& file, std::size_t maxBytes);

@@ -97,7 +97,7 @@ bool RemoveIfAbandoned(const path& file) {
   return removed;
 }
 
-bool ReplaceFile(const path& file, const path& newName) {
+bool RenameReplacing(const path& file, const path& newName) {
   return ::rename(file.c_str(), newName.c_str()) == 0;
 }
 

@@ -148,7 +148,7 @@ bool RemoveIfAbandoned(const path& file) {
   return DeleteFileW(file.c_str()) != 0;
 }
 
-bool ReplaceFile(const path& file, const path& newName) {
+bool RenameReplacing(const path& file, const path& newName) {
   return MoveFileExW(file.c_str(), newName.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
