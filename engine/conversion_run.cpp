@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "engine/encoder_log.h"
@@ -120,6 +121,8 @@ struct ConversionRun::Row {
   std::uint64_t bitRate = 0;
   // The expected size is above the drive's limit: the encoder was stopped at once.
   bool tooLarge = false;
+  // Why the output folder refused the output's file, when it did.
+  std::string outputRefused;
 
   // For another start of the encoder on the same row.
   void Restart() {
@@ -274,8 +277,14 @@ void ConversionRun::ConvertRow(int index) {
     const std::filesystem::path folder = row.destination.parent_path();
     if (ConversionError.empty()) {
       CleanUpOutputFolder(folder);
-      row.output = CreateUnfinishedOutput(system_, folder);
-      row.largestFile = system_.LargestFileIn(folder);
+      try {
+        row.output = CreateUnfinishedOutput(system_, folder);
+        row.largestFile = system_.LargestFileIn(folder);
+      } catch (const std::system_error& error) {
+        // No encoder starts; the row tells why.
+        ConversionError = kCannotConvertFile;
+        row.outputRefused = error.what();
+      }
     }
     const std::string source = PathToUtf8(row.source);
     const std::string destination = PathToUtf8(row.output.file);
@@ -323,6 +332,7 @@ void ConversionRun::ShowBatchProgress() {
 std::string ConversionRun::ReasonFor(const Row& row) const {
   if (!system_.IdentityOf(row.source)) return "the source does not exist";
   if (row.startFailed) return "the encoder could not be started";
+  if (!row.outputRefused.empty()) return row.outputRefused;
   if (row.tooLarge) return kTooLargeForDrive;
   if (row.scanner) {
     // The encoder's first error is the cause; a known message found later follows it.

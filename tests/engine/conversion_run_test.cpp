@@ -405,18 +405,26 @@ TEST_F(ConversionRunTest, RowsNeverWriteOverEachOtherOrOverAListedSource) {
 }
 
 TEST_F(ConversionRunTest, AFolderThatVanishesMidBatchFailsOnlyTheRowsAfterIt) {
+  // The folder goes as the second row starts (a folder with an open file in it cannot go on
+  // every system).
+  struct VanishingWindow : test::FakeWindow {
+    std::filesystem::path folder;
+    void SetRowStatus(int row, const std::string& status) override {
+      FakeWindow::SetRowStatus(row, status);
+      if (row == 1 && status == "Converting...") std::filesystem::remove_all(folder);
+    }
+  } vanishing;
+  vanishing.folder = encoder.Outputs() / "vanishing";
+  std::filesystem::create_directory(vanishing.folder);
+  vanishing.outputFolder = PathToUtf8(vanishing.folder);
   encoder.Script(SuccessfulScript());
-  window.AddRow(encoder.Source("a.avi"));
-  window.AddRow(encoder.Source("b.avi"));
-  const std::filesystem::path vanishing = encoder.Outputs() / "vanishing";
-  std::filesystem::create_directory(vanishing);
-  window.outputFolder = PathToUtf8(vanishing);
-  window.onDispatch = [&] {
-    if (window.rows[0].status == "Converted") std::filesystem::remove_all(vanishing);
-  };
-  Run();
-  EXPECT_EQ(window.Statuses(),
+  vanishing.AddRow(encoder.Source("a.avi"));
+  vanishing.AddRow(encoder.Source("b.avi"));
+  ConversionRun(vanishing, system, endOfBatch, encoder.Paths()).btnConvertClick();
+  EXPECT_EQ(vanishing.Statuses(),
             (std::vector<std::string>{"Converted", "Error: Cannot convert this file"}));
+  EXPECT_NE(vanishing.rows[1].report.reason.find("vanishing"), std::string::npos)
+      << vanishing.rows[1].report.reason;
 }
 
 TEST_F(ConversionRunTest, TheOptionsAreReadWhenTheBatchEnds) {
