@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/conversion_run.h"
 #include "engine/presets.h"
 #include "util/file_names.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     const std::string destination =
         folder + "Converted-" + tb::ExtractFileBaseName(tb::Utf8ToPath(source)) + ".mp4";
     std::string line = ShellQuoted(encoder);
+    for (const char* argument : tb::kEncoderLogArguments) line += " " + ShellQuoted(argument);
     for (const std::string& argument : tb::BuildPresetArgumentList(preset, source, destination)) {
       line += " " + ShellQuoted(argument);
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/conversion_run.h"
 #include "engine/presets.h"
 #include "util/file_names.h"
 #include "util/platform.h"
@@ -27,9 +28,12 @@ int main(int argc, char** argv) {
     const std::string destination =
         folder + "Converted-" + tb::ExtractFileBaseName(tb::Utf8ToPath(source)) + ".mp4";
     tb::platform::DeleteFileForced(log);
-    auto child = tb::platform::StartProcess(
-        {encoder, tb::BuildPresetArgumentList(preset, source, destination), encoder.parent_path(),
-         log});
+    std::vector<std::string> arguments(tb::kEncoderLogArguments.begin(),
+                                       tb::kEncoderLogArguments.end());
+    for (std::string& argument : tb::BuildPresetArgumentList(preset, source, destination)) {
+      arguments.push_back(std::move(argument));
+    }
+    auto child = tb::platform::StartProcess({encoder, arguments, encoder.parent_path(), log});
     if (!child) {
       std::fprintf(stderr, "encoder_loop: cannot start the encoder\n");
       return 1;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
+#include <string>
 
 #include "cli/terminal_text.h"
 #include "util/file_names.h"
@@ -12,6 +14,27 @@ namespace {
 
 // The status of a file the batch never reached.
 constexpr const char* kStatusNotConverted = "Not converted";
+
+// The log's bytes under a new name of their own, made exclusively, then renamed to the kept
+// name: a link that someone planted at that name in a shared folder is replaced, never followed.
+// Empty when it worked, else why not.
+std::string KeepLog(const std::filesystem::path& log, const std::filesystem::path& kept) {
+  std::string bytes;
+  try {
+    bytes = platform::ReadFileBytes(log);
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  const std::filesystem::path fresh =
+      kept.parent_path() / (kept.filename().native() +
+                            Utf8ToPath(".new-" + std::to_string(std::random_device()())).native());
+  if (!platform::WriteNewFile(fresh, bytes)) return "the folder refuses a new file";
+  if (!platform::RenameReplacing(fresh, kept)) {
+    platform::DeleteFileForced(fresh);
+    return "the file cannot be replaced";
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -50,14 +73,11 @@ void ConsoleWindow::SetRowReport(int row, const RowReport& report) {
   }
   if (report.log.empty()) return;
   if (!keepLogs_.empty() && !report.destination.empty()) {
-    std::error_code failed;
     const std::filesystem::path kept =
         keepLogs_ / (report.destination.stem().native() + std::filesystem::path(".log").native());
-    std::filesystem::copy_file(report.log, kept, std::filesystem::copy_options::overwrite_existing,
-                               failed);
-    if (failed) {
+    if (const std::string failure = KeepLog(report.log, kept); !failure.empty()) {
       std::fprintf(stderr, "tesselbrook-cli: cannot keep the log as %s: %s\n",
-                   TerminalText(PathToUtf8(kept)).c_str(), failed.message().c_str());
+                   TerminalText(PathToUtf8(kept)).c_str(), failure.c_str());
     }
   }
   // Nothing else reads it: it need not wait for the program's end.

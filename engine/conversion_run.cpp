@@ -1,15 +1,19 @@
 #include "engine/conversion_run.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "engine/encoder_log.h"
 #include "engine/encoder_log_scanner.h"
 #include "engine/log_follower.h"
 #include "engine/presets.h"
+#include "engine/source_kind.h"
+#include "engine/unfinished_output.h"
 #include "util/file_names.h"
 #include "util/program_files.h"
 #include "util/text_routines.h"
@@ -20,7 +24,6 @@ namespace {
 constexpr const char* kNoFilesToConvert = "There are no files to convert!";
 constexpr const char* kDestinationMissing = "The destination folder does not exist!";
 constexpr const char* kCannotFindFile = "Cannot find the file";
-constexpr const char* kNotAVideoFile = "Not a video file";
 constexpr const char* kCannotConvertFile = "Cannot convert this file";
 constexpr const char* kCannotStartEncoder = "Cannot start FFMPEG";
 constexpr const char* kEncoderMissing = "Cannot find FFmpeg";
@@ -58,6 +61,37 @@ std::filesystem::path Absolute(const std::filesystem::path& path) {
   return error ? path : absolute;
 }
 
+// An expected size above the drive's limit by less than this share of it may still fit: the
+// encoder keeps to its bit rates closely, and a file that does not fit ends with its own error.
+constexpr double kExpectedSizeMargin = 1.05;
+
+// The bits a second that the encoder's arguments ask for, picture and sound together; 0 where
+// they name none.
+std::uint64_t BitRateOf(const std::vector<std::string>& arguments) {
+  std::uint64_t total = 0;
+  for (std::size_t at = 0; at + 1 < arguments.size(); ++at) {
+    if (arguments[at] != "-b:v" && arguments[at] != "-b:a") continue;
+    std::uint64_t value = 0;
+    const std::string& text = arguments[at + 1];
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc()) continue;
+    if (end != text.data() + text.size()) {
+      const char unit = *end;
+      value *= unit == 'k' || unit == 'K' ? 1000 : unit == 'M' ? 1000000 : 1;
+    }
+    total += value;
+  }
+  return total;
+}
+
+std::vector<std::string> EncoderArguments(int preset, const std::string& source,
+                                          const std::string& destination, SourceSound sound) {
+  std::vector<std::string> arguments(kEncoderLogArguments.begin(), kEncoderLogArguments.end());
+  const std::vector<std::string> own = BuildPresetArgumentList(preset, source, destination, sound);
+  arguments.insert(arguments.end(), own.begin(), own.end());
+  return arguments;
+}
+
 std::string FailureText(const platform::ChildProcess& encoder) {
   if (encoder.endedAbnormally) return kEncoderEndedUnexpectedly;
   return "The encoder failed (exit code " + std::to_string(encoder.exitCode) + ")";
@@ -84,6 +118,16 @@ struct ConversionRun::Row {
   std::optional<platform::ChildProcess> ended;
   // An encoder was asked for and could not be started.
   bool startFailed = false;
+  // What the encoder writes into, under a temporary name, until the row is judged.
+  UnfinishedOutput output;
+  // The largest file the output's drive takes, where it has such a limit, and the bit rate the
+  // preset asks for.
+  std::optional<std::uint64_t> largestFile;
+  std::uint64_t bitRate = 0;
+  // The expected size is above the drive's limit: the encoder was stopped at once.
+  bool tooLarge = false;
+  // Why the output folder refused the output's file, when it did.
+  std::string outputRefused;
 
   // For another start of the encoder on the same row.
   void Restart() {
@@ -158,11 +202,16 @@ void ConversionRun::RunBatch() {
   IsClosing = false;
   const int rowCount = window_.RowCount();
   sourceFiles_.clear();
+  sourceKeys_.clear();
+  sourcePaths_.clear();
   takenDestinations_.clear();
+  cleanedFolders_.clear();
   std::vector<std::filesystem::path> sources;
   for (int row = 0; row < rowCount; ++row) {
     sources.push_back(Absolute(Utf8ToPath(window_.RowCaption(row))));
     if (const auto source = system_.IdentityOf(sources.back())) sourceFiles_.push_back(*source);
+    sourceKeys_.insert(DestinationKey(sources.back()));
+    sourcePaths_.insert(CaseFolded(platform::PathTextKey(PathToUtf8(sources.back()))));
   }
   encoderFolder_ =
       paths_.encoderFolder.empty()
@@ -229,12 +278,32 @@ void ConversionRun::ConvertRow(int index) {
       ReportRow(index, row, kEncoderMissingReason);
       window_.SetProgressPosition(0);
       return;
+    } else if (RefersToOtherFiles(system_.ReadFileStart(row.source, kSourceStartBytes))) {
+      window_.SetRowStatus(index, std::string(kStatusErrorPrefix) + kNotAVideoFile);
+      ReportRow(index, row, "the source is a list of other files (a playlist), not a video");
+      window_.SetProgressPosition(0);
+      return;
     }
     row.destination = ComposeDestination(row.source);
+    const std::filesystem::path folder = row.destination.parent_path();
+    if (ConversionError.empty()) {
+      CleanUpOutputFolder(folder);
+      try {
+        row.output = CreateUnfinishedOutput(system_, folder);
+        row.largestFile = system_.LargestFileIn(folder);
+      } catch (const std::system_error& error) {
+        // No encoder starts; the row tells why.
+        ConversionError = kCannotConvertFile;
+        row.outputRefused = error.what();
+      }
+    }
     const std::string source = PathToUtf8(row.source);
-    const std::string destination = PathToUtf8(row.destination);
+    const std::string destination = PathToUtf8(row.output.file);
     const int preset = window_.PresetIndex();
-    RunEncoder(row, BuildPresetArgumentList(preset, source, destination, SourceSound::Present));
+    std::vector<std::string> arguments =
+        EncoderArguments(preset, source, destination, SourceSound::Present);
+    row.bitRate = BitRateOf(arguments);
+    RunEncoder(row, arguments);
     // The encoder says so at once, before or just after it tells the duration.
     const auto soundless = [&] {
       if (ConversionError == kNoSoundInSource) return true;
@@ -248,11 +317,13 @@ void ConversionRun::ConvertRow(int index) {
       ConversionError.clear();
       system_.DeleteFileForced(paths_.logFile);
       row.Restart();
-      RunEncoder(row, BuildPresetArgumentList(preset, source, destination, SourceSound::Absent));
+      arguments = EncoderArguments(preset, source, destination, SourceSound::Absent);
+      row.bitRate = BitRateOf(arguments);
+      RunEncoder(row, arguments);
     }
     JudgeRow(index, row);
   } catch (const std::exception& error) {
-    if (row.cutShortByError) system_.DeleteFileForced(row.destination);
+    DiscardOutput(row);
     window_.SetRowStatus(index, kStatusErrorPrefix + std::string(error.what()));
     try {
       ReportRow(index, row, error.what());
@@ -272,8 +343,14 @@ void ConversionRun::ShowBatchProgress() {
 std::string ConversionRun::ReasonFor(const Row& row) const {
   if (!system_.IdentityOf(row.source)) return "the source does not exist";
   if (row.startFailed) return "the encoder could not be started";
+  if (!row.outputRefused.empty()) return row.outputRefused;
+  if (row.tooLarge) return kTooLargeForDrive;
   if (row.scanner) {
-    if (!row.scanner->ErrorLine().empty()) return row.scanner->ErrorLine();
+    // The encoder's first error is the cause; a known message found later follows it.
+    const std::string& first = row.scanner->FirstErrorLine();
+    const std::string& known = row.scanner->ErrorLine();
+    if (!first.empty()) return known.empty() || known == first ? first : first + "\n" + known;
+    if (!known.empty()) return known;
     std::string lines;
     for (const std::string& line : row.scanner->LastMessageLines()) {
       lines += (lines.empty() ? "" : "\n") + line;
@@ -305,18 +382,36 @@ void ConversionRun::ReportRow(int index, Row& row, const std::string& reason) {
 
 std::string ConversionRun::DestinationKey(const std::filesystem::path& destination) const {
   // The folder by the file it is, so that two spellings of one folder (a link, "..") agree; the
-  // name as the system compares names.
+  // name with letter case ignored, as the drives the consoles read compare names.
   const std::filesystem::path folder = destination.parent_path();
-  const std::string name = platform::PathTextKey(PathToUtf8(destination.filename()));
+  const std::string name = CaseFolded(platform::PathTextKey(PathToUtf8(destination.filename())));
   if (const auto identity = system_.IdentityOf(folder)) {
     return std::to_string(identity->volume) + ":" + std::to_string(identity->file) + "/" + name;
   }
-  return platform::PathTextKey(PathToUtf8(folder)) + "/" + name;
+  return CaseFolded(platform::PathTextKey(PathToUtf8(folder))) + "/" + name;
+}
+
+void ConversionRun::CleanUpOutputFolder(const std::filesystem::path& folder) {
+  if (cleanedFolders_.insert(DestinationKey(folder / "")).second) {
+    RemoveAbandonedOutputs(system_, folder);
+  }
+}
+
+void ConversionRun::DiscardOutput(Row& row) {
+  if (!row.output.hold) return;
+  row.output.hold->Remove();
+  row.output.hold.reset();
 }
 
 bool ConversionRun::Taken(const std::filesystem::path& destination) const {
-  if (takenDestinations_.contains(DestinationKey(destination))) return true;
+  const std::string key = DestinationKey(destination);
+  if (takenDestinations_.contains(key) || sourceKeys_.contains(key)) return true;
+  if (sourcePaths_.contains(CaseFolded(platform::PathTextKey(PathToUtf8(destination))))) {
+    return true;
+  }
   const auto file = system_.IdentityOf(destination);
+  // Only a file of data is ever replaced: never a folder, a pipe or a device of that name.
+  if (file && !system_.IsRegularFile(destination)) return true;
   return file && std::find(sourceFiles_.begin(), sourceFiles_.end(), *file) != sourceFiles_.end();
 }
 
@@ -325,8 +420,9 @@ std::filesystem::path ConversionRun::ComposeDestination(const std::filesystem::p
       Absolute(Utf8ToPath(WithTrailingDelimiter(window_.OutputFolderText())));
   const std::string base = "Converted-" + ExtractFileBaseName(source);
   std::filesystem::path destination = folder / Utf8ToPath(base + ".mp4");
-  // A second row with the same base name, or a destination that is a listed source, gets a name
-  // of its own; an output left from an earlier batch is overwritten.
+  // A second row with the same base name (letter case ignored), or a destination that is a listed
+  // source, gets a name of its own; an output left from an earlier batch is replaced once the new
+  // one is finished.
   for (int copy = 2; Taken(destination); ++copy) {
     destination = folder / Utf8ToPath(base + " (" + std::to_string(copy) + ").mp4");
   }
@@ -480,6 +576,13 @@ void ConversionRun::EvaluateStartUp(Row& row, Encoder& encoder) {
   window_.SetProgressMaximum(*seconds);
   batch_.SetDuration(row.index, *seconds);
   ShowBatchProgress();
+  // Hours of encoding that the drive cannot hold end now, not at its limit.
+  const double expected = double(*seconds) * double(row.bitRate) / 8 * kExpectedSizeMargin;
+  if (row.largestFile && expected > double(*row.largestFile)) {
+    ConversionError = kTooLargeForDrive;
+    row.tooLarge = true;
+    StopEncoder(row, encoder);
+  }
 }
 
 void ConversionRun::UpdateProgress(Row& row, Encoder& encoder) {
@@ -520,32 +623,51 @@ void ConversionRun::UpdateProgress(Row& row, Encoder& encoder) {
 }
 
 void ConversionRun::JudgeRow(int index, Row& row) {
-  if (system_.FileSizeOf(row.destination) <= kSmallestOutput) {
+  const std::filesystem::path& written = row.output.file;
+  if (!row.tooLarge && system_.FileSizeOf(written) <= kSmallestOutput) {
     ConversionError = kCannotConvertFile;
-    system_.DeleteFileForced(row.destination);
   }
-  if (!IsStopped && ConversionError.empty() && !system_.FileExists(row.destination)) {
+  if (!IsStopped && ConversionError.empty() && !system_.FileExists(written)) {
     ConversionError = kCannotConvertFile;
   }
   // A row cut short by the close is judged like a stopped one: its partial output goes.
   if (IsStopped || row.cutShortByClose) {
     window_.SetRowStatus(index, kStatusStopped);
-    system_.DeleteFileForced(row.destination);
+    DiscardOutput(row);
     ReportRow(index, row, {});
     return;
   }
   if (ConversionError.empty() && row.log) {
     // The final scan: the rest of the log, a piece at a time.
     row.log->ReadToEnd();
-    ConversionError = row.scanner->Error();
+    const EncoderLogScanner& scanner = *row.scanner;
+    ConversionError = scanner.Error();
     // An encoder that failed, or was ended by anyone but this run, left a file that does not
     // play, whatever its size.
     const std::optional<platform::ChildProcess>& ended = row.ended;
-    if (ended && !row.stopSent && (ended->endedAbnormally || ended->exitCode != 0)) {
-      if (ConversionError.empty()) ConversionError = FailureText(*ended);
-      system_.DeleteFileForced(row.destination);
+    if (ConversionError.empty() && ended && !row.stopSent &&
+        (ended->endedAbnormally || ended->exitCode != 0)) {
+      ConversionError = FailureText(*ended);
+    }
+    // Only the encoder's closing summary, with no output file error before it, shows that it
+    // finished the file: an encoder killed from outside may still end with 0.
+    if (ConversionError.empty() && (!scanner.SawSummary() || scanner.SawOutputFileError())) {
+      ConversionError = kEncoderDidNotFinish;
+    }
+    if (scanner.FirstErrorLine().find("File too large") != std::string::npos) {
+      ConversionError = kTooLargeForDrive;
     }
   }
+  if (ConversionError.empty() && !row.output.hold) ConversionError = kCannotConvertFile;
+  if (ConversionError.empty()) {
+    try {
+      row.output.hold->MoveTo(row.destination);
+      row.output.hold.reset();
+    } catch (const std::exception& error) {
+      ConversionError = error.what();
+    }
+  }
+  DiscardOutput(row);
   if (!ConversionError.empty()) {
     window_.SetRowStatus(index, kStatusErrorPrefix + ConversionError);
     ReportRow(index, row, ReasonFor(row));

@@ -5,6 +5,7 @@
 // every other handler can run in the middle of a batch. Its waits sleep until something happens:
 // a window message, the encoder's end, the log's growth.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -32,6 +33,16 @@ inline constexpr const char* kStatusErrorPrefix = "Error: ";
 
 // An output of this size or less is no conversion.
 inline constexpr std::int64_t kSmallestOutput = 5000;
+
+// The texts of the failures that the run itself finds.
+inline constexpr const char* kNotAVideoFile = "Not a video file";
+inline constexpr const char* kTooLargeForDrive = "Too large for this drive (at most 4 GB per file)";
+inline constexpr const char* kEncoderDidNotFinish = "The encoder did not finish the file";
+
+// Given before the preset's own arguments: no banner, and every message line marked with its
+// level, so that errors can be told from other messages.
+inline constexpr std::array<const char*, 3> kEncoderLogArguments{"-hide_banner", "-loglevel",
+                                                                 "level+info"};
 
 // Where the run finds the encoder, writes the log and finds the end-of-batch sound.
 struct RunPaths {
@@ -82,6 +93,8 @@ class ConversionRun {
   void StopEncoder(Row& row, Encoder& encoder);
   void WaitForEncoderEnd(Encoder& encoder);
   void JudgeRow(int index, Row& row);
+  // Deletes the row's unfinished output, if it has one.
+  void DiscardOutput(Row& row);
   // The row is over: its log is kept under a name of its own and its report follows its status.
   void ReportRow(int index, Row& row, const std::string& reason);
   std::string ReasonFor(const Row& row) const;
@@ -98,6 +111,8 @@ class ConversionRun {
   // Whether a destination would land on another row's output or on a listed source.
   bool Taken(const std::filesystem::path& destination) const;
   std::string DestinationKey(const std::filesystem::path& destination) const;
+  // Deletes what programs that no longer run left unfinished in the folder, once a batch.
+  void CleanUpOutputFolder(const std::filesystem::path& folder);
 
   RunWindow& window_;
   System& system_;
@@ -108,8 +123,14 @@ class ConversionRun {
   bool batchRunning_ = false;
   // What no row may write over: every listed source, by the file it is (however it is spelt),
   // and the destinations taken in this batch, by their folder's identity and their name.
+  // Listed sources are also compared by their folder and name, and by their whole path, letter
+  // case ignored: on a drive that ignores it, two spellings are one file, which an identity does
+  // not always tell (some drivers number each spelling on its own).
   std::vector<platform::FileIdentity> sourceFiles_;
+  std::set<std::string> sourceKeys_;
+  std::set<std::string> sourcePaths_;
   std::set<std::string> takenDestinations_;
+  std::set<std::string> cleanedFolders_;
   BatchProgress batch_;
   std::unique_ptr<DurationProbe> probe_;
   // Numbers the rows' kept logs, so that no two share a name while the program runs.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/encoder_log_scanner.h"
+#include "engine/source_kind.h"
 #include "util/file_names.h"
 #include "util/text_routines.h"
 
@@ -46,10 +47,14 @@ void DurationProbe::StartNext() {
   if (process_ || log_.empty()) return;
   // One encoder for a group of sources: starting a process costs more than reading a header.
   probing_.clear();
-  std::vector<std::string> arguments{"-hide_banner", "-nostdin"};
+  std::vector<std::string> arguments{"-nostdin", "-hide_banner", "-loglevel", "level+info"};
   for (; next_ < sources_.size() && probing_.size() < kSourcesPerProbe; ++next_) {
-    // Only files of data: the encoder would wait for ever on a pipe or a device.
-    if (!system_.IsRegularFile(sources_[next_])) continue;
+    // Only files of data: the encoder would wait for ever on a pipe or a device. Nor a list of
+    // other files, which could name one.
+    if (!system_.IsRegularFile(sources_[next_]) ||
+        RefersToOtherFiles(system_.ReadFileStart(sources_[next_], kSourceStartBytes))) {
+      continue;
+    }
     probing_.push_back(static_cast<int>(next_));
     arguments.insert(arguments.end(), {"-i", PathToUtf8(sources_[next_])});
   }

@@ -1,6 +1,7 @@
 #include "engine/encoder_log_scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "engine/encoder_log.h"
@@ -37,6 +38,37 @@ std::optional<DurationStart> FindDuration(std::string_view line) {
   return DurationStart{after.substr(0, end), end != std::string_view::npos};
 }
 
+// An echoed name stands in the text as these three characters, the middle one its number.
+constexpr char kNameStart = '\x01';
+constexpr char kNameEnd = '\x02';
+constexpr char kFirstNameNumber = '0';
+
+bool IsNameMarker(std::string_view line, std::size_t at) {
+  return at + 2 < line.size() && line[at] == kNameStart && line[at + 2] == kNameEnd;
+}
+
+// Takes the encoder's level mark out of the line and returns its level ("info", "error", ...);
+// empty for a line without one. The mark stands at the line's start, or after the one or two
+// "[name @ address] " of what wrote the message.
+std::string_view TakeLevelMark(std::string& line) {
+  static constexpr std::array<std::string_view, 9> kLevels{
+      "quiet", "panic", "fatal", "error", "warning", "info", "verbose", "debug", "trace"};
+  std::size_t at = 0;
+  for (int bracket = 0; bracket < 3 && at < line.size() && line[at] == '['; ++bracket) {
+    const std::size_t close = line.find(']', at);
+    if (close == std::string::npos || close + 1 >= line.size() || line[close + 1] != ' ') break;
+    const std::string_view word = std::string_view(line).substr(at + 1, close - at - 1);
+    for (std::string_view level : kLevels) {
+      if (word == level) {
+        line.erase(at, close + 2 - at);
+        return level;
+      }
+    }
+    at = close + 2;
+  }
+  return {};
+}
+
 bool IsProgressLine(std::string_view line) {
   const std::size_t text = Indentation(line);
   return line.substr(text).starts_with("frame=") || line.substr(text).starts_with("size=");
@@ -53,6 +85,45 @@ EncoderLogScanner::EncoderLogScanner(std::vector<std::string> echoedNames)
 }
 
 void EncoderLogScanner::Feed(std::string_view text) {
+  if (echoedNames_.empty()) return SplitLines(text);
+  std::string pending = std::move(heldBack_);
+  pending.append(text);
+  heldBack_.clear();
+  // Each echoed name becomes a marker holding its number, wherever it stands and whatever it
+  // holds: the lines are split only after that.
+  std::size_t done = 0;
+  for (;;) {
+    std::size_t first = std::string::npos;
+    std::size_t which = 0;
+    for (std::size_t name = 0; name < echoedNames_.size(); ++name) {
+      const std::size_t at = pending.find(echoedNames_[name], done);
+      if (at < first) {
+        first = at;
+        which = name;
+      }
+    }
+    if (first == std::string::npos) break;
+    SplitLines(std::string_view(pending).substr(done, first - done));
+    const char marker[] = {kNameStart, static_cast<char>(kFirstNameNumber + which), kNameEnd};
+    SplitLines(std::string_view(marker, sizeof marker));
+    done = first + echoedNames_[which].size();
+  }
+  // The longest end of the text that begins one of the names waits for the next piece.
+  const std::string_view rest = std::string_view(pending).substr(done);
+  std::size_t keep = 0;
+  for (const std::string& name : echoedNames_) {
+    for (std::size_t length = std::min(name.size() - 1, rest.size()); length > keep; --length) {
+      if (rest.ends_with(std::string_view(name).substr(0, length))) {
+        keep = length;
+        break;
+      }
+    }
+  }
+  SplitLines(rest.substr(0, rest.size() - keep));
+  heldBack_ = std::string(rest.substr(rest.size() - keep));
+}
+
+void EncoderLogScanner::SplitLines(std::string_view text) {
   while (!text.empty()) {
     const std::size_t end = text.find_first_of("\r\n");
     if (end == std::string_view::npos) {
@@ -75,6 +146,8 @@ void EncoderLogScanner::Feed(std::string_view text) {
 }
 
 void EncoderLogScanner::Finish() {
+  SplitLines(heldBack_);
+  heldBack_.clear();
   if (!partial_.empty()) TakeLine(partial_);
   partial_.clear();
 }
@@ -93,20 +166,52 @@ std::string EncoderLogScanner::MessageText(std::string_view line) {
   metadataIndent_.reset();
   // A heading whose entries below it, indented further, are the file's own texts.
   if (line.substr(indent) == "Metadata:") metadataIndent_ = indent;
-  std::string text(line);
-  for (const std::string& name : echoedNames_) {
-    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at)) {
-      text.erase(at, name.size());
+  std::string text;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    if (IsNameMarker(line, at)) {
+      at += 2;
+    } else {
+      text += line[at];
     }
   }
   return text;
 }
 
-void EncoderLogScanner::TakeLine(std::string_view line) {
+std::string EncoderLogScanner::AsWritten(std::string_view line) const {
+  std::string text;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const std::size_t name = IsNameMarker(line, at)
+                                 ? static_cast<unsigned char>(line[at + 1]) - kFirstNameNumber
+                                 : echoedNames_.size();
+    if (name < echoedNames_.size()) {
+      text += echoedNames_[name];
+      at += 2;
+    } else {
+      text += line[at];
+    }
+  }
+  return text;
+}
+
+void EncoderLogScanner::TakeLine(std::string_view written) {
   // CR LF ends one line, not two: the empty text between them is no line of its own.
-  if (line.empty()) return;
+  if (written.empty()) return;
+  std::string line(written);
+  const std::string_view level = TakeLevelMark(line);
   const std::string text = MessageText(line);
   if (text.empty()) return;
+
+  if (firstErrorLine_.empty() && (level == "error" || level == "fatal" || level == "panic")) {
+    firstErrorLine_ = AsWritten(line);
+  }
+  const std::string_view message = std::string_view(text).substr(Indentation(text));
+  if (message.starts_with("video:") && message.find(" muxing overhead: ") != std::string::npos) {
+    sawSummary_ = true;
+  }
+  if (message.find("Error writing trailer") != std::string::npos ||
+      message.find("Error closing file") != std::string::npos) {
+    sawOutputFileError_ = true;
+  }
 
   if (sawDuration_ && !durationEnded_) {
     // The duration's end marker may stand on a later line: the text runs on across the lines.
@@ -142,7 +247,7 @@ void EncoderLogScanner::TakeLine(std::string_view line) {
       errorRow_ = row;
       error_ = NormalizeErrorText(patterns[row]);
       // As the encoder wrote it, names and all: what the user is shown.
-      errorLine_ = std::string(line);
+      errorLine_ = AsWritten(line);
       break;
     }
   }

@@ -34,6 +34,14 @@ class EncoderLogScanner {
   // table's order decides), empty when none does; and the whole line it was found in, as written.
   const std::string& Error() const { return error_; }
   const std::string& ErrorLine() const { return errorLine_; }
+  // The first line that the encoder marked as an error (or worse), without its mark, names and
+  // all; empty when none was.
+  const std::string& FirstErrorLine() const { return firstErrorLine_; }
+  // The encoder's closing summary ("video:... audio:... muxing overhead: ...") came: it wrote it
+  // after it had finished every output.
+  bool SawSummary() const { return sawSummary_; }
+  // The encoder could not finish writing or closing an output file.
+  bool SawOutputFileError() const { return sawOutputFileError_; }
   // The newest lines of message text that are not progress lines, oldest first.
   std::vector<std::string> LastMessageLines() const;
   // Every input the encoder opened ("Input #0", "Input #1", ...), in order, with its duration's
@@ -41,10 +49,15 @@ class EncoderLogScanner {
   const std::vector<std::string>& InputDurations() const { return inputDurations_; }
 
  private:
+  void SplitLines(std::string_view text);
   void TakeLine(std::string_view line);
   std::string MessageText(std::string_view line);
+  // The line as the encoder wrote it, with the names put back.
+  std::string AsWritten(std::string_view line) const;
 
   std::vector<std::string> echoedNames_;
+  // Read text that may be the start of an echoed name, until the next piece tells.
+  std::string heldBack_;
   std::string partial_;
   // The indentation of the "Metadata:" heading whose entries are being passed over.
   std::optional<std::size_t> metadataIndent_;
@@ -54,6 +67,9 @@ class EncoderLogScanner {
   std::size_t errorRow_;
   std::string error_;
   std::string errorLine_;
+  std::string firstErrorLine_;
+  bool sawSummary_ = false;
+  bool sawOutputFileError_ = false;
   std::deque<std::string> lastLines_;
   std::vector<std::string> inputDurations_;
   bool inInput_ = false;

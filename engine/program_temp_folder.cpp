@@ -1,16 +1,34 @@
 #include "engine/program_temp_folder.h"
 
+#include <memory>
+#include <system_error>
+
+#include "util/file_names.h"
 #include "util/platform.h"
 
 namespace tb {
 namespace {
 
+constexpr const char* kPrefix = "tesselbrook-";
+constexpr const char* kOwnerLock = "owner.lock";
+
 class OwnFolder {
  public:
-  OwnFolder() : path_(platform::CreatePrivateFolder(platform::TempFolder(), "tesselbrook-")) {}
+  OwnFolder() {
+    const std::filesystem::path temporary = platform::TempFolder();
+    RemoveAbandonedProgramFolders(temporary);
+    path_ = platform::CreatePrivateFolder(temporary, kPrefix);
+    if (path_.empty()) return;
+    try {
+      lock_ = platform::CreateHeldFile(path_ / kOwnerLock);
+    } catch (const std::system_error&) {
+      // Without it, no later start takes the folder for abandoned; the program still works.
+    }
+  }
   ~OwnFolder() {
     // Nobody else may enter it, so nothing in it is anyone else's; links inside are removed,
     // never followed.
+    lock_.reset();
     std::error_code ignored;
     if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
   }
@@ -20,6 +38,7 @@ class OwnFolder {
 
  private:
   std::filesystem::path path_;
+  std::unique_ptr<platform::HeldFile> lock_;
 };
 
 }  // namespace
@@ -27,6 +46,22 @@ class OwnFolder {
 std::filesystem::path ProgramTempFolder() {
   static const OwnFolder folder;
   return folder.Path();
+}
+
+void RemoveAbandonedProgramFolders(const std::filesystem::path& parent) {
+  std::error_code unreadable;
+  for (std::filesystem::directory_iterator entry(parent, unreadable), end;
+       !unreadable && entry != end; entry.increment(unreadable)) {
+    std::error_code failed;
+    // A folder, never a link to one; a folder without its lock file is not taken for abandoned.
+    if (!PathToUtf8(entry->path().filename()).starts_with(kPrefix) ||
+        entry->symlink_status(failed).type() != std::filesystem::file_type::directory) {
+      continue;
+    }
+    if (platform::RemoveIfAbandoned(entry->path() / kOwnerLock)) {
+      std::filesystem::remove_all(entry->path(), failed);
+    }
+  }
 }
 
 }  // namespace tb

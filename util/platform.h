@@ -72,6 +72,34 @@ struct FileIdentity {
 // Empty when nothing is there.
 std::optional<FileIdentity> IdentityOf(const path& entry);
 
+// A file made new by this process (never an existing entry, never through a link) and held open
+// for as long as this object lives: while it is held, RemoveIfAbandoned leaves it alone, and when
+// this process ends in any way, the hold ends with it. Another program may write into it.
+class HeldFile {
+ public:
+  virtual ~HeldFile() = default;
+  // Gives the file the new name, replacing in one step whatever file stands there (a link there is
+  // replaced, not followed), and ends the hold. Raises std::system_error when the system refuses.
+  virtual void MoveTo(const path& newName) = 0;
+  // Deletes the file and ends the hold.
+  virtual void Remove() = 0;
+};
+// Raises std::system_error when the file cannot be made (something stands at the path, the folder
+// refuses it).
+std::unique_ptr<HeldFile> CreateHeldFile(const path& file);
+// Deletes a file of data that no running program holds as a HeldFile; a link, a folder or a file
+// that is held is left alone. True when it was deleted.
+bool RemoveIfAbandoned(const path& file);
+// Gives the file the new name, replacing in one step whatever file stands there; a link there is
+// replaced, never followed. False when the system refuses.
+bool RenameReplacing(const path& file, const path& newName);
+// Up to maxBytes from the start of the file, links followed; empty when it cannot be read. Never
+// waits on a pipe or a device.
+std::string ReadFileStart(const path& file, std::size_t maxBytes);
+// The largest file the file system holding the folder takes, where it has a limit of its own
+// below what any video could need (FAT: 4 GB less one byte); empty where none is known.
+std::optional<std::uint64_t> LargestFileIn(const path& folder);
+
 // Creates a new folder inside the parent that only the current user may enter, under a name of
 // its own that begins with the prefix; never through a link, never one that already exists.
 // Empty when it cannot be made.
@@ -145,7 +173,8 @@ bool IsProcessRunning(ChildProcess& child);
 // Ends the child at once, with every process it started that is still in its group; nothing
 // else. A stop that the system refuses raises std::system_error with the system's message.
 void StopProcess(ChildProcess& child);
-// Gives back what the system holds for the child; it may go on running.
+// Gives back what the system holds for the child; it may go on running. A child in a group of its
+// own ends when this process ends, however it ends (a parent-death signal, a job that closes).
 void ReleaseProcess(ChildProcess& child);
 
 // Sends a child of ours the console's interrupt (Stop) or a termination request (Close), as a

@@ -3,13 +3,17 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
+#include "util/file_systems.h"
 #include "util/platform.h"
 
 namespace tb::platform {
@@ -29,7 +33,104 @@ class FlockLock final : public ExclusiveLock {
   int fd_;
 };
 
+// A file of ours, locked with flock for as long as it is open: a lock belongs to the open file
+// and ends with the process, however it ends, so a lock that can be taken tells that the program
+// that made the file no longer runs.
+class PosixHeldFile final : public HeldFile {
+ public:
+  PosixHeldFile(int fd, path file) : fd_(fd), file_(std::move(file)) {}
+  ~PosixHeldFile() override { Release(); }
+  PosixHeldFile(const PosixHeldFile&) = delete;
+  PosixHeldFile& operator=(const PosixHeldFile&) = delete;
+
+  void MoveTo(const path& newName) override {
+    // Renamed while still held, so that no cleanup can take it for abandoned in between.
+    if (::rename(file_.c_str(), newName.c_str()) != 0) {
+      const int error = errno;
+      throw SystemError(error,
+                        "Cannot rename \"" + file_.string() + "\" to \"" + newName.string() + "\"");
+    }
+    Release();
+  }
+  void Remove() override {
+    ::unlink(file_.c_str());
+    Release();
+  }
+
+ private:
+  void Release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  int fd_;
+  path file_;
+};
+
 }  // namespace
+
+std::unique_ptr<HeldFile> CreateHeldFile(const path& file) {
+  // Readable and writable as the encoder's own files would be: the mode follows the umask.
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) throw SystemError(errno, "Cannot create \"" + file.string() + "\"");
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::unlink(file.c_str());
+    ::close(fd);
+    throw SystemError(error, "Cannot lock \"" + file.string() + "\"");
+  }
+  return std::make_unique<PosixHeldFile>(fd, file);
+}
+
+bool RemoveIfAbandoned(const path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat opened {};
+  struct stat named {};
+  // Still the very file that was opened, and nobody holds it.
+  const bool abandoned = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                         ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                         ::lstat(file.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+                         named.st_ino == opened.st_ino;
+  const bool removed = abandoned && ::unlink(file.c_str()) == 0;
+  ::close(fd);
+  return removed;
+}
+
+bool RenameReplacing(const path& file, const path& newName) {
+  return ::rename(file.c_str(), newName.c_str()) == 0;
+}
+
+std::string ReadFileStart(const path& file, std::size_t maxBytes) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string bytes;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    bytes.resize(maxBytes);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+std::optional<std::uint64_t> LargestFileIn(const path& folder) {
+  // The mount table names the file system of a FUSE driver ("fuse.fusefat"), where statfs says
+  // only "fuse"; the folder's device number finds its line.
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) return std::nullopt;
+  std::ifstream table("/proc/self/mountinfo");
+  std::stringstream text;
+  text << table.rdbuf();
+  return LargestFileOf(MountedFileSystemType(text.str(), major(info.st_dev), minor(info.st_dev)));
+}
 
 bool FileExists(const path& file) {
   struct stat info {};

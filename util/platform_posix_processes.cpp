@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -37,35 +37,58 @@ void SleepMilliseconds(std::uint32_t milliseconds) {
   }
 }
 
+namespace {
+
+// Only calls that are safe between fork and exec: the program may run other threads.
+[[noreturn]] void BecomeChild(const ProcessLaunch& launch, pid_t parent, int log, int report,
+                              char* const* argv) {
+  const auto fail = [report] {
+    const int error = errno;
+    while (::write(report, &error, sizeof error) < 0 && errno == EINTR) {
+    }
+    ::_exit(127);
+  };
+  if (launch.ownGroup && ::setpgid(0, 0) != 0) fail();
+  // It ends with the program, also when the program is killed or crashes; and if the program
+  // has ended already, it does not start at all.
+  if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fail();
+  if (::getppid() != parent) ::_exit(127);
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+    ::sigaction(signal, &standard, nullptr);
+  }
+  sigset_t noSignals;
+  sigemptyset(&noSignals);
+  ::sigprocmask(SIG_SETMASK, &noSignals, nullptr);
+  const int input = ::open("/dev/null", O_RDONLY);
+  if (input < 0 || ::dup2(input, 0) < 0 || ::dup2(log, 1) < 0 || ::dup2(log, 2) < 0) fail();
+  if (!launch.workingFolder.empty() && ::chdir(launch.workingFolder.c_str()) != 0) fail();
+  // It runs only when the processor would otherwise idle (where the system has such a class),
+  // else at the lowest priority.
+  if (launch.lowPriority) {
+    const sched_param none{};
+    if (::sched_setscheduler(0, SCHED_IDLE, &none) != 0) ::setpriority(PRIO_PROCESS, 0, 19);
+  }
+  ::execve(launch.program.c_str(), argv, environ);
+  fail();
+  ::_exit(127);
+}
+
+}  // namespace
+
 std::optional<ChildProcess> StartProcess(const ProcessLaunch& launch) {
   // The log lives in a shared temporary folder: create it ourselves, exclusively, owner-only and
   // without following a link, so nobody can plant a link or read what the encoder writes.
   const int log =
       ::open(launch.outputFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (log < 0) return std::nullopt;
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, log, 1);
-  posix_spawn_file_actions_adddup2(&actions, log, 2);
-  posix_spawn_file_actions_addchdir_np(&actions, launch.workingFolder.c_str());
-
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t noSignals;
-  sigemptyset(&noSignals);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
-    sigaddset(&defaults, signal);
+  // The child tells through this pipe why it could not start; it closes unread on a good exec.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    ::close(log);
+    return std::nullopt;
   }
-  posix_spawnattr_setsigmask(&attributes, &noSignals);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes,
-                           static_cast<short>((launch.ownGroup ? POSIX_SPAWN_SETPGROUP : 0) |
-                                              POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
 
   std::vector<std::string> words;
   words.reserve(launch.arguments.size() + 1);
@@ -75,20 +98,24 @@ std::optional<ChildProcess> StartProcess(const ProcessLaunch& launch) {
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 
-  pid_t pid = 0;
-  const int error =
-      posix_spawn(&pid, launch.program.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0) BecomeChild(launch, parent, log, report[1], argv.data());
+  ::close(report[1]);
   ::close(log);
-  if (error != 0) return std::nullopt;
-  // Lowered at once, before it has done more than start: it runs only when the processor would
-  // otherwise idle (where the system has such a class), else at the lowest priority.
-  if (launch.lowPriority) {
-    const sched_param none{};
-    if (::sched_setscheduler(pid, SCHED_IDLE, &none) != 0) {
-      ::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), 19);
+  if (pid < 0) {
+    ::close(report[0]);
+    return std::nullopt;
+  }
+  int error = 0;
+  ssize_t got = 0;
+  while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+  }
+  ::close(report[0]);
+  if (got > 0) {
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
+    return std::nullopt;
   }
   ChildProcess child;
   child.id = static_cast<std::uint32_t>(pid);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "util/file_names.h"
+#include "util/file_systems.h"
 #include "util/platform.h"
 #include "util/platform_win_internal.h"
 
@@ -91,7 +92,91 @@ bool TokenGrants(const path& entry, DWORD rights) {
          allowed;
 }
 
+// A file of ours, open without sharing its deletion for as long as it is held: nobody can delete
+// it meanwhile, and the system closes the handle when this process ends, however it ends.
+class WinHeldFile final : public HeldFile {
+ public:
+  WinHeldFile(HANDLE handle, path file) : handle_(handle), file_(std::move(file)) {}
+  ~WinHeldFile() override { Release(); }
+  WinHeldFile(const WinHeldFile&) = delete;
+  WinHeldFile& operator=(const WinHeldFile&) = delete;
+
+  void MoveTo(const path& newName) override {
+    // The rename needs the deletion that the hold refuses to share.
+    Release();
+    if (!MoveFileExW(file_.c_str(), newName.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      throw SystemError(GetLastError(), "Cannot rename \"" + PathToUtf8(file_) + "\" to \"" +
+                                            PathToUtf8(newName) + "\"");
+    }
+  }
+  void Remove() override {
+    Release();
+    DeleteFileForced(file_);
+  }
+
+ private:
+  void Release() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
+
+  HANDLE handle_;
+  path file_;
+};
+
 }  // namespace
+
+std::unique_ptr<HeldFile> CreateHeldFile(const path& file) {
+  // CREATE_NEW never opens what stands there, a link included; reading and writing are shared
+  // with the encoder, deleting is not.
+  const HANDLE handle =
+      CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    throw SystemError(GetLastError(), "Cannot create \"" + PathToUtf8(file) + "\"");
+  }
+  return std::make_unique<WinHeldFile>(handle, file);
+}
+
+bool RemoveIfAbandoned(const path& file) {
+  const DWORD attributes = GetFileAttributesW(file.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    return false;
+  }
+  // A held file refuses the deletion (a sharing violation) for as long as its holder runs.
+  return DeleteFileW(file.c_str()) != 0;
+}
+
+bool RenameReplacing(const path& file, const path& newName) {
+  return MoveFileExW(file.c_str(), newName.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+std::string ReadFileStart(const path& file, std::size_t maxBytes) {
+  const OwnedHandle open(CreateFileW(file.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+  std::string bytes;
+  if (!open.valid() || GetFileType(open.get()) != FILE_TYPE_DISK) return bytes;
+  bytes.resize(maxBytes);
+  DWORD got = 0;
+  if (!ReadFile(open.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr)) got = 0;
+  bytes.resize(got);
+  return bytes;
+}
+
+std::optional<std::uint64_t> LargestFileIn(const path& folder) {
+  std::wstring volume(win::kLongestPath, L'\0');
+  if (!GetVolumePathNameW(folder.c_str(), volume.data(), static_cast<DWORD>(volume.size()))) {
+    return std::nullopt;
+  }
+  volume.resize(wcslen(volume.c_str()));
+  wchar_t fileSystem[MAX_PATH + 1] = {};
+  if (!GetVolumeInformationW(volume.c_str(), nullptr, 0, nullptr, nullptr, nullptr, fileSystem,
+                             MAX_PATH + 1)) {
+    return std::nullopt;
+  }
+  return LargestFileOf(win::Narrow(fileSystem));
+}
 
 bool FileExists(const path& file) {
   const std::optional<DWORD> attributes = AttributesFollowingLinks(file);

@@ -102,8 +102,13 @@ std::optional<ChildProcess> StartProcess(const ProcessLaunch& launch) {
   child.id = process.dwProcessId;
   child.handle = reinterpret_cast<std::intptr_t>(process.hProcess);
   // A job of its own holds the child and whatever it starts, so that a stop reaches them all and
-  // nothing else. Where the system refuses one, the stop ends the child alone.
+  // nothing else; and as only this process holds the job's handle, the job's processes end when
+  // this process ends, however it ends. Where the system refuses one, the stop ends the child
+  // alone.
   if (HANDLE job = launch.ownGroup ? CreateJobObjectW(nullptr, nullptr) : nullptr) {
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
     if (AssignProcessToJobObject(job, process.hProcess)) {
       child.group = reinterpret_cast<std::intptr_t>(job);
     } else {
@@ -141,11 +146,12 @@ void StopProcess(ChildProcess& child) {
 }
 
 void ReleaseProcess(ChildProcess& child) {
-  IsProcessRunning(child);
+  const bool running = IsProcessRunning(child);
   if (child.handle != kNoWaitHandle && child.handle != 0) {
     CloseHandle(reinterpret_cast<HANDLE>(child.handle));
   }
-  if (child.group != 0) CloseHandle(reinterpret_cast<HANDLE>(child.group));
+  // Closing the job would end what still runs in it; kept open, it ends with this process.
+  if (child.group != 0 && !running) CloseHandle(reinterpret_cast<HANDLE>(child.group));
   child.handle = kNoWaitHandle;
   child.group = 0;
 }

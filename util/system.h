@@ -52,6 +52,19 @@ class System {
     return std::make_unique<platform::FileWatch>(file);
   }
 
+  virtual std::unique_ptr<platform::HeldFile> CreateHeldFile(const std::filesystem::path& file) {
+    return platform::CreateHeldFile(file);
+  }
+  virtual bool RemoveIfAbandoned(const std::filesystem::path& file) {
+    return platform::RemoveIfAbandoned(file);
+  }
+  virtual std::string ReadFileStart(const std::filesystem::path& file, std::size_t maxBytes) {
+    return platform::ReadFileStart(file, maxBytes);
+  }
+  virtual std::optional<std::uint64_t> LargestFileIn(const std::filesystem::path& folder) {
+    return platform::LargestFileIn(folder);
+  }
+
   virtual std::optional<platform::ChildProcess> StartProcess(const platform::ProcessLaunch& l) {
     return platform::StartProcess(l);
   }

@@ -30,6 +30,11 @@ std::string_view TextBeforeFirstDot(std::string_view text);
 // Only the ASCII letters a to z change.
 std::string AsciiUpperCase(std::string_view text);
 
+// The UTF-8 text with the capitals of the Latin, Greek and Cyrillic letters that drives ignoring
+// letter case (FAT, exFAT) treat as one with their small letters turned small; every other
+// character as it is.
+std::string CaseFolded(std::string_view text);
+
 }  // namespace tb
 
 namespace tb {

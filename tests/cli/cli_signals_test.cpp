@@ -30,13 +30,14 @@ TEST_F(CliTest, EverySignalThatWouldEndItClosesTheBatchAndLeavesNoEncoderRunning
     auto cli = platform::StartProcess(
         {program_, {"--output", Outputs(), a, b}, encoder_.Sources(), printed});
     ASSERT_TRUE(cli);
-    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(Output("a")); }));
+    ASSERT_TRUE(Eventually([&] { return !encoder_.UnfinishedOutputs().empty(); }));
     ::kill(static_cast<pid_t>(cli->id), signal);
     ASSERT_TRUE(Eventually([&] { return !platform::IsProcessRunning(*cli); }));
     platform::ReleaseProcess(*cli);
     EXPECT_EQ(cli->exitCode, 143);
     EXPECT_EQ(test::ReadToolOutput(printed), a + "\tStopped\n" + b + "\tNot converted\n");
     EXPECT_FALSE(std::filesystem::exists(Output("a")));
+    EXPECT_TRUE(encoder_.UnfinishedOutputs().empty());
     EXPECT_EQ(encoder_.RunningEncoders(), 0);
   }
 }

@@ -80,7 +80,7 @@ TEST_F(CliTest, AnInterruptStopsAndATerminationClosesLeavingNoEncoderBehind) {
     auto cli = platform::StartProcess(
         {program_, {"--output", Outputs(), a, b}, encoder_.Sources(), output});
     ASSERT_TRUE(cli);
-    while (!std::filesystem::exists(Output("a")) && platform::IsProcessRunning(*cli)) {
+    while (encoder_.UnfinishedOutputs().empty() && platform::IsProcessRunning(*cli)) {
       platform::SleepMilliseconds(5);
     }
     if (!platform::InterruptProcess(*cli, c.interrupt)) {
@@ -94,6 +94,7 @@ TEST_F(CliTest, AnInterruptStopsAndATerminationClosesLeavingNoEncoderBehind) {
     EXPECT_EQ(cli->exitCode, c.exitCode);
     EXPECT_EQ(test::ReadToolOutput(output), a + "\tStopped\n" + b + "\tNot converted\n");
     EXPECT_FALSE(std::filesystem::exists(Output("a")));
+    EXPECT_TRUE(encoder_.UnfinishedOutputs().empty());
     EXPECT_EQ(encoder_.RunningEncoders(), 0);
   }
 }
@@ -168,11 +169,10 @@ TEST_F(CliTest, KeepsItsLogInAFolderOfItsOwnThatNothingPlantedCanBlockAndThatGoe
 
 TEST_F(CliTest, KeepsEachFilesEncoderLogWhereAskedAndTellsWhyAFileFailed) {
   encoder_.Script(
-      "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\n"
+      "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\noutput 6000\n"
       "say {source}: Invalid data found when processing input\nexit 1\n");
   const std::string a = encoder_.Source("a.avi");
   std::filesystem::create_directories(encoder_.Sources() / "logs");
-  test::WriteFile(Output("a"), std::string(6000, 'e'));
   const test::ToolResult result =
       Cli({"--output", Outputs(), "--keep-logs", PathToUtf8(encoder_.Sources() / "logs"), a});
   EXPECT_EQ(result.output, a + "\tError: Invalid data found when processing input\n  " + a +
@@ -181,6 +181,72 @@ TEST_F(CliTest, KeepsEachFilesEncoderLogWhereAskedAndTellsWhyAFileFailed) {
   EXPECT_NE(kept.find("Duration: 00:00:03.00"), std::string::npos) << kept;
 
   EXPECT_EQ(Cli({"--keep-logs", PathToUtf8(encoder_.Sources() / "missing"), a}).exitCode, 2);
+}
+
+TEST_F(CliTest, AKeptLogReplacesALinkAtItsNameAndNeverWritesThroughIt) {
+  const std::filesystem::path logs = encoder_.Sources() / "logs";
+  std::filesystem::create_directories(logs);
+  const std::filesystem::path precious = encoder_.Sources() / "precious.txt";
+  test::WriteFile(precious, "precious");
+  std::error_code unsupported;
+  std::filesystem::create_symlink(precious, logs / "Converted-a.log", unsupported);
+  if (unsupported) GTEST_SKIP() << "this system's library cannot create links";
+  encoder_.Script(test::SuccessfulScript());
+  const std::string a = encoder_.Source("a.avi");
+  const test::ToolResult result = Cli({"--output", Outputs(), "--keep-logs", PathToUtf8(logs), a});
+  EXPECT_EQ(result.output, a + "\tConverted\n");
+  EXPECT_EQ(test::ReadFile(precious), "precious");
+  EXPECT_FALSE(std::filesystem::is_symlink(logs / "Converted-a.log"));
+  EXPECT_NE(test::ReadFile(logs / "Converted-a.log").find("Duration: 00:00:03.00"),
+            std::string::npos);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(logs),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST_F(CliTest, AKilledRunLeavesNoEncoderRunningAndTheNextStartRemovesWhatItLeft) {
+  encoder_.Script(
+      "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\nsay {source}\n"
+      "unfinished 6000\nhang\n");
+  const std::string a = encoder_.Source("a.avi");
+  // Not in a group of its own: the kill reaches the program alone, as a crash would.
+  auto cli = platform::StartProcess({program_,
+                                     {"--output", Outputs(), a},
+                                     encoder_.Sources(),
+                                     encoder_.Sources() / "killed.txt",
+                                     false});
+  ASSERT_TRUE(cli);
+  const auto written = [&] {
+    const auto unfinished = encoder_.UnfinishedOutputs();
+    return unfinished.size() == 1 && std::filesystem::file_size(unfinished[0]) == 6000;
+  };
+  for (int tries = 0; tries < 2000 && !written(); ++tries) platform::SleepMilliseconds(5);
+  ASSERT_TRUE(written());
+  // The killed program's own folder: the one whose log names this source.
+  std::filesystem::path left;
+  for (const auto& entry : std::filesystem::directory_iterator(platform::TempFolder())) {
+    const std::filesystem::path log = entry.path() / "conversion_output1.txt";
+    if (std::filesystem::exists(log) && ReadFile(log).find(a) != std::string::npos) {
+      left = entry.path();
+    }
+  }
+  ASSERT_FALSE(left.empty());
+  platform::StopProcess(*cli);
+  platform::ReleaseProcess(*cli);
+  for (int tries = 0; tries < 2000 && encoder_.RunningEncoders() > 0; ++tries) {
+    platform::SleepMilliseconds(5);
+  }
+  EXPECT_EQ(encoder_.RunningEncoders(), 0);
+  // Nothing under the final name; what it left is recognisably unfinished.
+  EXPECT_FALSE(std::filesystem::exists(Output("a")));
+  EXPECT_EQ(encoder_.UnfinishedOutputs().size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(left));
+
+  encoder_.Script(test::SuccessfulScript());
+  const std::string b = encoder_.Source("b.avi");
+  EXPECT_EQ(Cli({"--output", Outputs(), b}).output, b + "\tConverted\n");
+  EXPECT_TRUE(encoder_.UnfinishedOutputs().empty());
+  EXPECT_FALSE(std::filesystem::exists(left));
 }
 
 }  // namespace

@@ -84,6 +84,7 @@ TEST_F(ConversionRunTest, DecidesEachRowsStatusFromItsOutputAndTheLog) {
     bool sourceExists;
     int earlierOutput;  // bytes already at the destination, 0 for none
     const char* status;
+    // A file is at the destination afterwards: the new output, or the earlier one left alone.
     bool outputStays;
   };
   const Case cases[] = {
@@ -93,24 +94,24 @@ TEST_F(ConversionRunTest, DecidesEachRowsStatusFromItsOutputAndTheLog) {
       {"an output of 5001 bytes", SuccessfulScript(5001), true, 0, "Converted", true},
       {"a missing source", SuccessfulScript(), false, 0, "Error: Cannot convert this file", false},
       {"a missing source with an earlier output", SuccessfulScript(), false, 6000,
-       "Error: Cannot find the file", true},
+       "Error: Cannot convert this file", true},
       {"an error at start-up and no output",
        "say in.avi: Invalid data found when processing input\nhang", true, 0,
        "Error: Cannot convert this file", false},
       {"an output and a known error",
        std::string(kDuration) + "output 6000\nsay out.mp4: Invalid argument", true, 0,
-       "Error: Invalid argument", true},
+       "Error: Invalid argument", false},
       {"an unknown duration, which outranks an error",
        "output 6000\nsay   Duration: N/A, start: 0\nsay Unknown encoder 'x'\nhang", true, 0,
-       "Error: DURATION_UNKNOWN", true},
+       "Error: DURATION_UNKNOWN", false},
       {"a duration line without its comma", "output 6000\nsay   Duration: 00:00:03.00\nhang", true,
-       0, "Error: DURATION_EMPTY", true},
+       0, "Error: DURATION_EMPTY", false},
       {"a duration that is no time", "output 6000\nsay   Duration: 1:2, start: 0\nhang", true, 0,
-       "Error: DURATION_EMPTY", true},
+       "Error: DURATION_EMPTY", false},
       {"an encoder that ends without a duration", "say Unrecognized option 'x'.\nexit 1", true, 0,
        "Error: Cannot convert this file", false},
       {"an encoder that ends without a duration, with an earlier output",
-       "say Unrecognized option 'x'.\nexit 1", true, 6000, "Error: DURATION_EMPTY", true},
+       "say Unrecognized option 'x'.\nexit 1", true, 6000, "Error: Cannot convert this file", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -127,6 +128,10 @@ TEST_F(ConversionRunTest, DecidesEachRowsStatusFromItsOutputAndTheLog) {
     batch.btnConvertClick();
     EXPECT_EQ(window.rows[0].status, c.status);
     EXPECT_EQ(std::filesystem::exists(output), c.outputStays);
+    if (c.earlierOutput && !std::string_view(c.status).starts_with("Converted")) {
+      EXPECT_EQ(ReadFile(output), std::string(c.earlierOutput, 'e'));
+    }
+    EXPECT_TRUE(stand_in.UnfinishedOutputs().empty());
     EXPECT_EQ(stand_in.RunningEncoders(), 0);
     if (c.sourceExists) {
       EXPECT_EQ(ReadFile(source), "not really a video");
@@ -134,7 +139,8 @@ TEST_F(ConversionRunTest, DecidesEachRowsStatusFromItsOutputAndTheLog) {
   }
 }
 
-TEST_F(ConversionRunTest, AnEncoderThatCannotStartLeavesTheDecisionToTheOutput) {
+TEST_F(ConversionRunTest,
+       AnEncoderThatCannotStartNeverGivesConvertedWhateverStandsAtTheDestination) {
   class RefusingStart : public System {
     std::optional<platform::ChildProcess> StartProcess(const platform::ProcessLaunch&) override {
       return std::nullopt;
@@ -145,9 +151,10 @@ TEST_F(ConversionRunTest, AnEncoderThatCannotStartLeavesTheDecisionToTheOutput) 
   WriteFile(Output("b"), std::string(6000, 'e'));
   WriteFile(encoder.LogFile(), "out.mp4: Invalid argument");
   Run(refusing);
-  // The log was deleted at the row's start, so the final scan finds nothing.
-  EXPECT_EQ(window.Statuses(),
-            (std::vector<std::string>{"Error: Cannot convert this file", "Converted"}));
+  // An earlier batch's output at the destination is no proof of anything, and stays as it was.
+  EXPECT_EQ(window.Statuses(), (std::vector<std::string>{"Error: Cannot convert this file",
+                                                         "Error: Cannot convert this file"}));
+  EXPECT_EQ(ReadFile(Output("b")), std::string(6000, 'e'));
 }
 
 TEST_F(ConversionRunTest, WithoutAnEncoderEachRowSaysSoAndEachBatchLooksForItAgain) {
@@ -238,13 +245,14 @@ TEST_F(ConversionRunTest, StopAfterTheEncoderHasEndedStillDeletesTheFinishedOutp
   encoder.Script(SuccessfulScript(6000));
   window.AddRow(encoder.Source("a.avi"));
   window.onDispatch = [&] {
-    if (!run->IsStopped && encoder.RunningEncoders() == 0 && std::filesystem::exists(Output("a"))) {
+    if (!run->IsStopped && encoder.RunningEncoders() == 0 && !encoder.UnfinishedOutputs().empty()) {
       run->btnStopClick();
     }
   };
   Run();
   EXPECT_EQ(window.rows[0].status, "Stopped");
   EXPECT_FALSE(std::filesystem::exists(Output("a")));
+  EXPECT_TRUE(encoder.UnfinishedOutputs().empty());
 }
 
 TEST_F(ConversionRunTest, StopWhileTheEncoderNeverTellsItsDurationStillStops) {
@@ -430,18 +438,26 @@ TEST_F(ConversionRunTest, RowsNeverWriteOverEachOtherOrOverAListedSource) {
 }
 
 TEST_F(ConversionRunTest, AFolderThatVanishesMidBatchFailsOnlyTheRowsAfterIt) {
+  // The folder goes as the second row starts (a folder with an open file in it cannot go on
+  // every system).
+  struct VanishingWindow : test::FakeWindow {
+    std::filesystem::path folder;
+    void SetRowStatus(int row, const std::string& status) override {
+      FakeWindow::SetRowStatus(row, status);
+      if (row == 1 && status == "Converting...") std::filesystem::remove_all(folder);
+    }
+  } vanishing;
+  vanishing.folder = encoder.Outputs() / "vanishing";
+  std::filesystem::create_directory(vanishing.folder);
+  vanishing.outputFolder = PathToUtf8(vanishing.folder);
   encoder.Script(SuccessfulScript());
-  window.AddRow(encoder.Source("a.avi"));
-  window.AddRow(encoder.Source("b.avi"));
-  const std::filesystem::path vanishing = encoder.Outputs() / "vanishing";
-  std::filesystem::create_directory(vanishing);
-  window.outputFolder = PathToUtf8(vanishing);
-  window.onDispatch = [&] {
-    if (window.rows[0].status == "Converted") std::filesystem::remove_all(vanishing);
-  };
-  Run();
-  EXPECT_EQ(window.Statuses(),
+  vanishing.AddRow(encoder.Source("a.avi"));
+  vanishing.AddRow(encoder.Source("b.avi"));
+  ConversionRun(vanishing, system, endOfBatch, encoder.Paths()).btnConvertClick();
+  EXPECT_EQ(vanishing.Statuses(),
             (std::vector<std::string>{"Converted", "Error: Cannot convert this file"}));
+  EXPECT_NE(vanishing.rows[1].report.reason.find("vanishing"), std::string::npos)
+      << vanishing.rows[1].report.reason;
 }
 
 TEST_F(ConversionRunTest, TheOptionsAreReadWhenTheBatchEnds) {
@@ -458,20 +474,33 @@ TEST_F(ConversionRunTest, AnEncoderThatFailsOrEndsUnexpectedlyIsNeverReportedCon
     const char* what;
     std::string script;
     const char* status;
+    const char* reason = "";  // how the reason shown begins, where it matters
   };
   const Case cases[] = {
       {"an exit code", std::string(kDuration) + "output 6000\nexit 1\n",
        "Error: The encoder failed (exit code 1)"},
-      {"a full disk",
+      {"a full disk: the first error is the cause, not the last lines",
        std::string(kDuration) +
-           "output 6000\nsay {destination}: No space left on device\nsay Conversion failed!\n"
-           "exit 1\n",
-       "Error: The encoder failed (exit code 1)"},
+           "output 6000\nsay [error] av_interleaved_write_frame(): No space left on device\n"
+           "say [mp4 @ 0x5] [error] Error writing trailer of {destination}: No space left on "
+           "device\nsay [info] x264 [info] kb/s:512.00\nsay [fatal] Conversion failed!\nexit 1\n",
+       "Error: The encoder failed (exit code 1)",
+       "av_interleaved_write_frame(): No space left on device"},
       {"a crash", std::string(kDuration) + "output 6000\ncrash\n",
        "Error: The encoder ended unexpectedly"},
       {"a known error and an exit code",
        std::string(kDuration) + "sleep 100\noutput 6000\nsay x: Invalid argument\nexit 1\n",
        "Error: Invalid argument"},
+      // An encoder killed from outside may end with 0 (under Wine, or behind a wrapper).
+      {"an encoder cut off before its summary", std::string(kDuration) + "unfinished 6000\n",
+       "Error: The encoder did not finish the file"},
+      {"a trailer that the drive refused",
+       std::string(kDuration) +
+           "say [mp4 @ 0x5] [error] Error writing trailer of {destination}: Input/output error\n"
+           "output 6000\n",
+       "Error: The encoder did not finish the file", "[mp4 @ 0x5] Error writing trailer of "},
+      // A full temporary folder: the encoder converts, but its log stays empty.
+      {"a log that stays empty", "unfinished 6000\n", "Error: DURATION_EMPTY"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -481,14 +510,21 @@ TEST_F(ConversionRunTest, AnEncoderThatFailsOrEndsUnexpectedlyIsNeverReportedCon
     window.AddRow(encoder.Source("a.avi"));
     Run();
     EXPECT_EQ(window.rows[0].status, c.status);
+    EXPECT_TRUE(window.rows[0].report.reason.starts_with(c.reason)) << window.rows[0].report.reason;
     // What a failed encoder leaves does not play.
     EXPECT_FALSE(std::filesystem::exists(Output("a")));
+    EXPECT_TRUE(encoder.UnfinishedOutputs().empty());
   }
 }
 
 TEST_F(ConversionRunTest, FileNamesAndTagsThatLookLikeMessagesAreNeverTakenForThem) {
-  const char* names[] = {"Unknown encoder.mkv", "x: Invalid argument.mkv", "Duration: NA, y.mkv",
-                         "Duration: 9:00:00, z.mkv", "plain.mkv"};
+  const char* names[] = {"Unknown encoder.mkv",
+                         "x: Invalid argument.mkv",
+                         "Duration: NA, y.mkv",
+                         "Duration: 9:00:00, z.mkv",
+                         "plain.mkv",
+                         "nl\nDuration: 09:00:00, x: Invalid argument.mkv",
+                         "cr\r[error] x: Invalid argument.mkv"};
   // The encoder echoes both names and lists the source's tags, as it does.
   encoder.Script(
       "say Input #0, matroska,webm, from '{source}':\n"
@@ -540,6 +576,94 @@ TEST_F(ConversionRunTest, AStopStopsThisRunsEncoderAndNoOtherCopys) {
   EXPECT_EQ(otherWindow.rows[0].status, "Converted");
 }
 
+TEST_F(ConversionRunTest, NothingStandsUnderTheFinalNameUntilTheOutputIsFinished) {
+  // Left by programs that no longer run, and by one that still runs (this test holds it).
+  const std::filesystem::path abandoned =
+      encoder.Outputs() / "tesselbrook-unfinished-0123456789abcdef.part";
+  const std::filesystem::path held =
+      encoder.Outputs() / "tesselbrook-unfinished-fedcba9876543210.part";
+  const std::filesystem::path lookalike = encoder.Outputs() / "tesselbrook-unfinished-mine.part";
+  WriteFile(abandoned, "half a video");
+  const std::unique_ptr<platform::HeldFile> hold = platform::CreateHeldFile(held);
+  WriteFile(lookalike, "someone's own file");
+  encoder.Script(std::string(kDuration) + "unfinished 6000\nsleep 200\noutput 6000\n");
+  window.AddRow(encoder.Source("a.avi"));
+  bool sawUnfinished = false;
+  bool sawFinalName = false;
+  window.onDispatch = [&] {
+    if (window.rows[0].status != "Converting...") return;
+    sawFinalName = sawFinalName || std::filesystem::exists(Output("a"));
+    sawUnfinished = sawUnfinished || encoder.UnfinishedOutputs().size() == 2;
+  };
+  Run();
+  EXPECT_EQ(window.rows[0].status, "Converted");
+  EXPECT_TRUE(sawUnfinished);
+  EXPECT_FALSE(sawFinalName);
+  EXPECT_EQ(ReadFile(Output("a")), std::string(6000, 'x'));
+  EXPECT_EQ(encoder.UnfinishedOutputs(), std::vector<std::filesystem::path>{held});
+  EXPECT_TRUE(std::filesystem::exists(lookalike));
+}
+
+TEST_F(ConversionRunTest, OutputNamesEqualIgnoringLetterCaseNeverShareAFile) {
+  // Drives that ignore letter case hold one file for both spellings.
+  std::filesystem::create_directories(encoder.Sources() / "one");
+  std::filesystem::create_directories(encoder.Sources() / "two");
+  encoder.Script(SuccessfulScript());
+  window.AddRow(encoder.Source("one/Holiday.avi"));
+  window.AddRow(encoder.Source("two/holiday.avi"));
+  // A listed source that the next row's output would replace there.
+  const std::filesystem::path listed = encoder.Outputs() / "converted-A.mp4";
+  WriteFile(listed, "a video of its own");
+  window.AddRow(PathToUtf8(listed));
+  window.AddRow(encoder.Source("a.avi"));
+  Run();
+  EXPECT_EQ(window.Statuses(), std::vector<std::string>(4, "Converted"));
+  EXPECT_TRUE(std::filesystem::exists(Output("Holiday")));
+  EXPECT_TRUE(std::filesystem::exists(Output("holiday (2)")));
+  EXPECT_TRUE(std::filesystem::exists(Output("a (2)")));
+  EXPECT_EQ(ReadFile(listed), "a video of its own");
+}
+
+// An output folder on a drive that holds at most 4 GB a file.
+class FatDrive : public System {
+  std::optional<std::uint64_t> LargestFileIn(const std::filesystem::path&) override {
+    return 4294967295;
+  }
+};
+
+TEST_F(ConversionRunTest, ARowTooLargeForTheDriveEndsAsSoonAsItsDurationIsKnown) {
+  struct Case {
+    const char* what;
+    std::string script;
+    const char* status;
+  };
+  // The 1080p preset writes about 5.3 Mbit/s: two hours are about 4.8 GB.
+  const Case cases[] = {
+      {"two hours", "say   Duration: 02:00:00.00, start: 0.000000, bitrate: 900 kb/s\nhang\n",
+       "Error: Too large for this drive (at most 4 GB per file)"},
+      {"a file that reaches the limit all the same",
+       std::string(kDuration) + "output 6000\nsay [error] av_interleaved_write_frame(): File too "
+                                "large\nexit 1\n",
+       "Error: Too large for this drive (at most 4 GB per file)"},
+      {"an hour and a half", "say   Duration: 01:30:00.00, start: 0.000000\noutput 6000\n",
+       "Converted"},
+  };
+  FatDrive fat;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window = test::FakeWindow();
+    window.outputFolder = PathToUtf8(encoder.Outputs());
+    window.presetIndex = 0;
+    encoder.Script(c.script);
+    window.AddRow(encoder.Source("film.avi"));
+    Run(fat);
+    EXPECT_EQ(window.rows[0].status, c.status);
+    EXPECT_EQ(encoder.RunningEncoders(), 0);
+    EXPECT_TRUE(encoder.UnfinishedOutputs().empty());
+    std::filesystem::remove(Output("film"));
+  }
+}
+
 TEST_F(ConversionRunTest, NoRowWritesOverAListedSourceHoweverTheFolderIsReached) {
   const std::filesystem::path link = encoder.Outputs() / "link to sources";
   std::error_code unsupported;
@@ -565,9 +689,14 @@ TEST_F(ConversionRunTest, ASourceThatIsNoFileOfDataIsAnErrorAndNoEncoderStarts) 
   // A device that never ends, where the system has one.
   const bool withDevice = std::filesystem::exists("/dev/zero");
   if (withDevice) window.AddRow("/dev/zero");
+  // Lists of other files, which the encoder would open in its stead.
+  WriteFile(encoder.Sources() / "list.mkv", "ffconcat version 1.0\nfile a.avi\n");
+  WriteFile(encoder.Sources() / "playlist.mp4", "\xEF\xBB\xBF#EXTM3U\n#EXTINF:10,\na.avi\n");
+  window.AddRow(PathToUtf8(encoder.Sources() / "list.mkv"));
+  window.AddRow(PathToUtf8(encoder.Sources() / "playlist.mp4"));
   window.AddRow(encoder.Source("a.avi"));
   Run();
-  std::vector<std::string> expected(withDevice ? 2 : 1, "Error: Not a video file");
+  std::vector<std::string> expected(withDevice ? 4 : 3, "Error: Not a video file");
   expected.push_back("Converted");
   EXPECT_EQ(window.Statuses(), expected);
   EXPECT_TRUE(std::filesystem::exists(encoder.EncoderFolder() / "started.bin"));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/encoder_log_scanner.h"
+#include "engine/source_kind.h"
+
 namespace tb {
 namespace {
 
@@ -57,6 +60,66 @@ TEST(ExtractProgressTime, TakesTheNewestLinesTimeUpToTheFirstBitrateAfterIt) {
       "frame= 75 fps= 25 q=28.0 size= 768kB time=00:00:03.00 bitrate= 512.0kbits/s\r\n";
   EXPECT_EQ(ExtractProgressTime(lines),
             "00:01:2\r\nframe= 75 fps= 25 q=28.0 size= 768kB time=00:00:03.00");
+}
+
+TEST(EncoderLogScanner, ANameIsTakenOutBeforeTheLinesAreSplitHoweverThePiecesFall) {
+  // The name holds a line break, and a second line that would read as a message of its own.
+  const std::string name = "/v/nl\n[error] Duration: 09:00:00, x: Invalid argument.mkv";
+  const std::string log = "[info] Input #0, matroska,webm, from '" + name +
+                          "':\n[info]   Duration: 00:00:03.00, start: 0.000000\n";
+  for (std::size_t piece : {std::size_t(1), std::size_t(7), log.size()}) {
+    SCOPED_TRACE(piece);
+    EncoderLogScanner scanner({name});
+    for (std::size_t at = 0; at < log.size(); at += piece) scanner.Feed(log.substr(at, piece));
+    EXPECT_EQ(scanner.DurationText(), "00:00:03.00");
+    EXPECT_EQ(scanner.Error(), "");
+    EXPECT_EQ(scanner.FirstErrorLine(), "");
+  }
+}
+
+TEST(EncoderLogScanner, ReadsLevelMarksTheClosingSummaryAndOutputFileErrors) {
+  EncoderLogScanner scanner({"/out.part"});
+  scanner.Feed(
+      "[info]   Duration: 00:00:03.00, start: 0.000000\n"
+      "[info] frame=   75 fps= 25 time=00:00:03.00 bitrate= 512.0kbits/s\r"
+      "[mp4 @ 0x55d1] [warning] a warning\n"
+      "[mp4 @ 0x55d1] [error] Error writing trailer of /out.part: Operation not permitted\n"
+      "[fatal] Conversion failed!\n"
+      "[info] video:187kB audio:47kB subtitle:0kB other streams:0kB global headers:0kB muxing "
+      "overhead: unknown\n");
+  EXPECT_EQ(scanner.FirstErrorLine(),
+            "[mp4 @ 0x55d1] Error writing trailer of /out.part: Operation not permitted");
+  EXPECT_EQ(scanner.Error(), "Operation not permitted");
+  EXPECT_TRUE(scanner.SawSummary());
+  EXPECT_TRUE(scanner.SawOutputFileError());
+  EXPECT_EQ(scanner.DurationText(), "00:00:03.00");
+
+  // Neither a line without a mark nor a file's tag tells anything of the kind.
+  EncoderLogScanner other;
+  other.Feed(
+      "error: not marked\n[info]   Metadata:\n[info]     comment         : video:1kB audio:1kB "
+      "muxing overhead: 0%\n[info]                     : Error closing file\n");
+  EXPECT_EQ(other.FirstErrorLine(), "");
+  EXPECT_FALSE(other.SawSummary());
+  EXPECT_FALSE(other.SawOutputFileError());
+}
+
+TEST(RefersToOtherFiles, TellsListsOfFilesFromVideos) {
+  const std::pair<std::string, bool> cases[] = {
+      {"ffconcat version 1.0\nfile fifo\n", true},
+      {"\xEF\xBB\xBF\n  #EXTM3U\n#EXT-X-TARGETDURATION:10\n", true},
+      {"#EXTINF:10,\nclip.avi\n", true},
+      {"<?xml version=\"1.0\"?>\n<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\">", true},
+      {"v=0\no=- 0 0 IN IP4 127.0.0.1\n", true},
+      {std::string("\x1a\x45\xdf\xa3\x01\x00", 6), false},  // Matroska
+      {std::string("\0\0\0\x20"
+                   "ftypisom",
+                   12),
+       false},  // MP4
+      {"RIFF\x10\0\0\0AVI LIST", false},
+      {"", false},
+  };
+  for (const auto& [start, list] : cases) EXPECT_EQ(RefersToOtherFiles(start), list) << start;
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 //   progress SECS    one progress line for that position, ended by a CR alone
 //   flood LINES      that many progress lines, as fast as it can
 //   sleep MS         waits
-//   output BYTES     writes a file of that size at the last argument (the destination)
+//   output BYTES     writes a file of that size at the last argument (the destination), then
+//                    the closing summary that the encoder writes once its outputs are finished
+//   unfinished BYTES writes that file but no summary, as an encoder cut off by a kill would
 //   arguments FILE   writes every argument it got, each followed by a NUL, into FILE
 //   hang             waits until it is killed (two minutes at most, so that a test that dies
 //                    leaves nothing running for long)
@@ -146,9 +148,16 @@ int main(int argc, char** argv) {
       for (long at = 0; at < lines; ++at) Write(ProgressLine(at / 25));
     } else if (command == "sleep") {
       Sleep(std::stol(value));
-    } else if (command == "output" && !arguments.empty()) {
-      std::ofstream out(tb::Utf8ToPath(arguments.back()), std::ios::binary);
-      out << std::string(std::stoul(value), 'x');
+    } else if ((command == "output" || command == "unfinished") && !arguments.empty()) {
+      {
+        std::ofstream out(tb::Utf8ToPath(arguments.back()), std::ios::binary);
+        out << std::string(std::stoul(value), 'x');
+      }
+      if (command == "output") {
+        Write("[info] video:" + std::to_string(std::stoul(value) / 1024) +
+              "kB audio:0kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: "
+              "0.500000%\n");
+      }
     } else if (command == "arguments") {
       std::ofstream out(folder / value, std::ios::binary);
       for (const std::string& argument : arguments) out << argument << '\0';

@@ -1,5 +1,6 @@
 #include "tests/support/stand_in_encoder.h"
 
+#include "engine/unfinished_output.h"
 #include "util/file_names.h"
 #include "util/platform.h"
 
@@ -30,6 +31,14 @@ std::string StandInEncoder::Source(const std::string& name) const {
   const std::filesystem::path file = Sources() / Utf8ToPath(name);
   WriteFile(file, "not really a video");
   return PathToUtf8(file);
+}
+
+std::vector<std::filesystem::path> StandInEncoder::UnfinishedOutputs() const {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(Outputs())) {
+    if (IsUnfinishedOutputName(PathToUtf8(entry.path().filename()))) found.push_back(entry.path());
+  }
+  return found;
 }
 
 int StandInEncoder::RunningEncoders() const {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/conversion_run.h"
 #include "tests/support/temp_folder.h"
@@ -26,6 +27,8 @@ class StandInEncoder {
   std::filesystem::path Outputs() const { return folder_ / "outputs"; }
   // Creates a source file with some bytes and returns its path.
   std::string Source(const std::string& name) const;
+  // The outputs that are still being written (under their temporary names) in the outputs folder.
+  std::vector<std::filesystem::path> UnfinishedOutputs() const;
   // How many processes run the stand-in of this folder.
   int RunningEncoders() const;
 

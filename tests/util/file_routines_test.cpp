@@ -5,6 +5,7 @@
 #include "tests/support/stand_in_encoder.h"
 #include "tests/support/temp_folder.h"
 #include "util/file_names.h"
+#include "util/file_systems.h"
 #include "util/platform.h"
 
 namespace tb {
@@ -254,6 +255,49 @@ TEST(CreatePrivateFolder, MakesANewFolderEachTimeThatOnlyItsOwnerMayEnter) {
               std::filesystem::perms::none);
   }
   EXPECT_TRUE(platform::CreatePrivateFolder(parent / "missing", "tb-").empty());
+}
+
+TEST(HeldFile, OnlyAFileThatNobodyHoldsCountsAsAbandoned) {
+  TempFolder folder;
+  auto held = platform::CreateHeldFile(folder / "held.part");
+  // Never over what stands there already.
+  EXPECT_THROW(platform::CreateHeldFile(folder / "held.part"), std::system_error);
+  EXPECT_FALSE(platform::RemoveIfAbandoned(folder / "held.part"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "held.part"));
+  held.reset();
+  EXPECT_TRUE(platform::RemoveIfAbandoned(folder / "held.part"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "held.part"));
+
+  // Renamed over an older file in one step, still held until then.
+  WriteFile(folder / "older", "older");
+  held = platform::CreateHeldFile(folder / "new.part");
+  WriteFile(folder / "new.part", "new");
+  held->MoveTo(folder / "older");
+  EXPECT_EQ(ReadFile(folder / "older"), "new");
+  EXPECT_FALSE(std::filesystem::exists(folder / "new.part"));
+
+  if (!CreatedLink(folder / "older", folder / "link.part")) GTEST_SKIP() << kNoLinks;
+  EXPECT_THROW(platform::CreateHeldFile(folder / "link.part"), std::system_error);
+  EXPECT_FALSE(platform::RemoveIfAbandoned(folder / "link.part"));
+  EXPECT_EQ(ReadFile(folder / "older"), "new");
+}
+
+TEST(FileSystems, AMountTableTellsTheDevicesTypeAndFatHoldsAtMostFourGigabytes) {
+  const std::string table =
+      "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+      "45 27 0:40 / /media/usb\\040stick rw,nosuid - fuse.fusefat fusefat rw,user_id=0\n"
+      "46 27 8:17 / /media/card rw master:2 shared:3 - vfat /dev/sdb1 rw,fmask=0022\n"
+      "47 27 8:33 / /media/big rw - exfat /dev/sdc1 rw\n";
+  EXPECT_EQ(MountedFileSystemType(table, 8, 1), "ext4");
+  EXPECT_EQ(MountedFileSystemType(table, 0, 40), "fuse.fusefat");
+  EXPECT_EQ(MountedFileSystemType(table, 8, 17), "vfat");
+  EXPECT_EQ(MountedFileSystemType(table, 8, 2), "");
+  for (const char* fat : {"vfat", "msdos", "fuse.fusefat", "FAT32", "FAT"}) {
+    EXPECT_EQ(LargestFileOf(fat), 4294967295u) << fat;
+  }
+  for (const char* other : {"ext4", "exfat", "fuse.exfat", "fuseblk", "NTFS", "exFAT", ""}) {
+    EXPECT_EQ(LargestFileOf(other), std::nullopt) << other;
+  }
 }
 
 }  // namespace

@@ -67,6 +67,12 @@ TEST(TimeTextToSeconds, ConvertsHoursMinutesAndWholeSeconds) {
   for (const Case& c : cases) EXPECT_EQ(TimeTextToSeconds(c.text), c.seconds) << c.text;
 }
 
+TEST(CaseFolded, MakesTheCapitalsThatDrivesIgnoreSmall) {
+  EXPECT_EQ(CaseFolded("Holiday ÄÖÜ ÀÞ ĀĹŊŹ ΑΩ ЖЁ.MKV"), "holiday äöü àþ āĺŋź αω жё.mkv");
+  // Other characters stay as they are.
+  EXPECT_EQ(CaseFolded("ß × ÷ 映画 ı ſ"), "ß × ÷ 映画 ı ſ");
+}
+
 TEST(ErrorBoxText, AddsAFullStopUnlessTheMessageEndsInOne) {
   EXPECT_EQ(ErrorBoxText("Cannot open file"), "Cannot open file.");
   EXPECT_EQ(ErrorBoxText("Done."), "Done.");

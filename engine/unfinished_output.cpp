@@ -1,0 +1,56 @@
+#include "engine/unfinished_output.h"
+
+#include <cerrno>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "util/file_names.h"
+
+namespace tb {
+namespace {
+
+constexpr std::size_t kUniqueLength = 16;
+constexpr std::string_view kUniqueLetters = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+}  // namespace
+
+bool IsUnfinishedOutputName(std::string_view fileName) {
+  if (fileName.size() != kUnfinishedPrefix.size() + kUniqueLength + kUnfinishedSuffix.size() ||
+      !fileName.starts_with(kUnfinishedPrefix) || !fileName.ends_with(kUnfinishedSuffix)) {
+    return false;
+  }
+  const std::string_view unique = fileName.substr(kUnfinishedPrefix.size(), kUniqueLength);
+  return unique.find_first_not_of(kUniqueLetters) == std::string_view::npos;
+}
+
+UnfinishedOutput CreateUnfinishedOutput(System& system, const std::filesystem::path& folder) {
+  std::random_device device;
+  std::mt19937_64 random(device());
+  std::uniform_int_distribution<std::size_t> letter(0, kUniqueLetters.size() - 1);
+  for (int attempt = 0;; ++attempt) {
+    std::string name(kUnfinishedPrefix);
+    for (std::size_t at = 0; at < kUniqueLength; ++at) name += kUniqueLetters[letter(random)];
+    name += kUnfinishedSuffix;
+    const std::filesystem::path file = folder / Utf8ToPath(name);
+    try {
+      return {file, system.CreateHeldFile(file)};
+    } catch (const std::system_error& error) {
+      // Another file under the same fresh name is next to impossible; anything else is the
+      // folder's refusal.
+      if (error.code() != std::errc::file_exists || attempt >= 10) throw;
+    }
+  }
+}
+
+void RemoveAbandonedOutputs(System& system, const std::filesystem::path& folder) {
+  std::error_code unreadable;
+  for (std::filesystem::directory_iterator entry(folder, unreadable), end;
+       !unreadable && entry != end; entry.increment(unreadable)) {
+    if (IsUnfinishedOutputName(PathToUtf8(entry->path().filename()))) {
+      system.RemoveIfAbandoned(entry->path());
+    }
+  }
+}
+
+}  // namespace tb
