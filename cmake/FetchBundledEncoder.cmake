@@ -1,14 +1,19 @@
-# Fetches the Windows FFmpeg that the release carries, checks it and lays out the install's
-# ffmpeg\ folder. Run at build time as a script:
-#   cmake -DNPM=... -DPACKAGE=name@version -DINTEGRITY=sha512-... -DCACHE=folder
-#         -DSTAGE=folder -DRUN_COPY=file -DLICENSE=file -DNOTE_IN=file -DFALLBACK_NOTE=file
-#         -DSTAMP=file
+# Fetches a Windows program from a published npm package (the FFmpeg build the release carries,
+# the ffprobe the Windows tests use), checks it against the package's published integrity and
+# copies it where the build's programs find it. Run at build time as a script:
+#   cmake -DNPM=... -DPACKAGE=@scope/name@version -DINTEGRITY=sha512-... -DPROGRAM=ffmpeg.exe
+#         -DCACHE=folder -DRUN_COPY=file -DSTAMP=file
+#         [-DSTAGE=folder -DLICENSE=file -DNOTE_IN=file -DFALLBACK_NOTE=file]
 #         -P FetchBundledEncoder.cmake
-# The tarball is kept in CACHE, so a rebuild does not fetch it again. When it cannot be fetched or
-# does not match its published integrity, STAGE gets the note that asks the user for an FFmpeg
-# build instead, the build says so, and everything else still builds.
+# With STAGE, that folder becomes the install's ffmpeg\ folder: the program, the GPL's text and a
+# note on the build. The tarball is kept in CACHE, so a rebuild does not fetch it again. When it
+# cannot be fetched or does not match its published integrity, the build says so, STAGE gets the
+# note that asks the user for an FFmpeg build instead, and everything else still builds.
 
-set(tarball_name "ffmpeg-installer-win32-x64-4.1.0.tgz")
+# npm pack's file name: "@scope/name@1.0" gives "scope-name-1.0.tgz".
+string(REGEX REPLACE "^@" "" tarball_name "${PACKAGE}")
+string(REGEX REPLACE "@([^@]*)$" "-\\1" tarball_name "${tarball_name}")
+string(REPLACE "/" "-" tarball_name "${tarball_name}.tgz")
 set(tarball "${CACHE}/${tarball_name}")
 
 # "sha512-<base64>" of a file, as npm publishes it.
@@ -54,12 +59,17 @@ function(npm_integrity file out)
 endfunction()
 
 function(give_up why)
+  file(REMOVE "${RUN_COPY}" "${STAMP}")
+  if(NOT STAGE)
+    message(WARNING "${PROGRAM} (${PACKAGE}) is not in this build: ${why}\n"
+                    "The tests that need it are skipped.")
+    return()
+  endif()
   message(WARNING "The bundled FFmpeg (${PACKAGE}) is not in this build: ${why}\n"
                   "The install's ffmpeg\\ folder holds only a note asking for an FFmpeg build.")
   file(REMOVE_RECURSE "${STAGE}")
   file(MAKE_DIRECTORY "${STAGE}")
   file(COPY_FILE "${FALLBACK_NOTE}" "${STAGE}/README.txt")
-  file(REMOVE "${RUN_COPY}" "${STAMP}")
 endfunction()
 
 file(MAKE_DIRECTORY "${CACHE}")
@@ -91,25 +101,27 @@ endif()
 
 set(unpacked "${CACHE}/unpacked")
 file(REMOVE_RECURSE "${unpacked}")
-file(ARCHIVE_EXTRACT INPUT "${tarball}" DESTINATION "${unpacked}" PATTERNS package/ffmpeg.exe)
-if(NOT EXISTS "${unpacked}/package/ffmpeg.exe")
-  give_up("the package holds no ffmpeg.exe")
+file(ARCHIVE_EXTRACT INPUT "${tarball}" DESTINATION "${unpacked}" PATTERNS package/${PROGRAM})
+if(NOT EXISTS "${unpacked}/package/${PROGRAM}")
+  give_up("the package holds no ${PROGRAM}")
   return()
 endif()
 
-file(REMOVE_RECURSE "${STAGE}")
-file(MAKE_DIRECTORY "${STAGE}")
-file(COPY_FILE "${unpacked}/package/ffmpeg.exe" "${STAGE}/ffmpeg.exe")
-# The package states its licence ("GPLv3") but carries no text of it: the GPL's own text goes
-# beside the program, with Windows line ends.
-file(READ "${LICENSE}" license_text)
-string(REPLACE "\n" "\r\n" license_text "${license_text}")
-file(WRITE "${STAGE}/COPYING.GPLv3.txt" "${license_text}")
-configure_file("${NOTE_IN}" "${STAGE}/README.txt" @ONLY NEWLINE_STYLE CRLF)
-# The build's own programs find it beside them, as the installed ones do.
+if(STAGE)
+  file(REMOVE_RECURSE "${STAGE}")
+  file(MAKE_DIRECTORY "${STAGE}")
+  file(COPY_FILE "${unpacked}/package/${PROGRAM}" "${STAGE}/${PROGRAM}")
+  # The package states its licence ("GPLv3") but carries no text of it: the GPL's own text goes
+  # beside the program, with Windows line ends.
+  file(READ "${LICENSE}" license_text)
+  string(REPLACE "\n" "\r\n" license_text "${license_text}")
+  file(WRITE "${STAGE}/COPYING.GPLv3.txt" "${license_text}")
+  configure_file("${NOTE_IN}" "${STAGE}/README.txt" @ONLY NEWLINE_STYLE CRLF)
+endif()
+# The build's own programs find it there, as the installed ones do.
 get_filename_component(run_folder "${RUN_COPY}" DIRECTORY)
 file(MAKE_DIRECTORY "${run_folder}")
-file(COPY_FILE "${STAGE}/ffmpeg.exe" "${RUN_COPY}" ONLY_IF_DIFFERENT)
+file(COPY_FILE "${unpacked}/package/${PROGRAM}" "${RUN_COPY}" ONLY_IF_DIFFERENT)
 file(REMOVE_RECURSE "${unpacked}")
 # Written only when all went well: a build after a failed fetch tries again.
 file(TOUCH "${STAMP}")

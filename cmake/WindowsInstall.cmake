@@ -24,7 +24,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/windows-ffmpeg-note.txt.in
 add_custom_command(OUTPUT ${encoder_stamp}
   COMMAND ${CMAKE_COMMAND} -DNPM=${TESSELBROOK_NPM} -DPACKAGE=${TESSELBROOK_FFMPEG_PACKAGE}
           -DINTEGRITY=${TESSELBROOK_FFMPEG_INTEGRITY} -DCACHE=${encoder_cache}
-          -DSTAGE=${encoder_stage} -DSTAMP=${encoder_stamp}
+          -DPROGRAM=ffmpeg.exe -DSTAGE=${encoder_stage} -DSTAMP=${encoder_stamp}
           -DRUN_COPY=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/ffmpeg/ffmpeg.exe
           -DLICENSE=${TESSELBROOK_GPL3_TEXT}
           -DNOTE_IN=${CMAKE_CURRENT_LIST_DIR}/windows-ffmpeg-bundled.txt.in
