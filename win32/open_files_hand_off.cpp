@@ -63,10 +63,13 @@ void OpenWindowLock::Release() {
   held_ = false;
 }
 
-bool HandFilesToOpenWindow(const std::vector<std::string>& files) {
+std::vector<HWND> OpenMainWindows() {
   Search search{ProcessImage(GetCurrentProcessId()), {}};
-  if (search.image.empty()) return false;
-  EnumWindows(&CollectMainWindow, reinterpret_cast<LPARAM>(&search));
+  if (!search.image.empty()) EnumWindows(&CollectMainWindow, reinterpret_cast<LPARAM>(&search));
+  return search.windows;
+}
+
+bool HandFilesTo(HWND window, const std::vector<std::string>& files) {
   // The paths, each ended by a NUL.
   std::wstring payload;
   for (const std::string& file : files) payload += Wide(file) + L'\0';
@@ -74,17 +77,19 @@ bool HandFilesToOpenWindow(const std::vector<std::string>& files) {
   data.dwData = kHandOffTag;
   data.cbData = static_cast<DWORD>(payload.size() * sizeof(wchar_t));
   data.lpData = payload.data();
-  for (HWND window : search.windows) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    // The window that takes the files may come to the front: this start was the user's.
-    AllowSetForegroundWindow(process);
-    DWORD_PTR taken = FALSE;
-    if (SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
-                            SMTO_ABORTIFHUNG, kHandOffTimeoutMs, &taken) &&
-        taken == TRUE) {
-      return true;
-    }
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  // The window that takes the files may come to the front: this start was the user's.
+  AllowSetForegroundWindow(process);
+  DWORD_PTR taken = FALSE;
+  return SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                             SMTO_ABORTIFHUNG, kHandOffTimeoutMs, &taken) &&
+         taken == TRUE;
+}
+
+bool HandFilesToOpenWindow(const std::vector<std::string>& files) {
+  for (HWND window : OpenMainWindows()) {
+    if (HandFilesTo(window, files)) return true;
   }
   return false;
 }

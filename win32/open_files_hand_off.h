@@ -26,9 +26,13 @@ class OpenWindowLock {
   bool held_ = false;
 };
 
-// Hands the files (full paths) to an open main window of this very program file, which takes
-// them as files named on its command line. False when no window took them: there is none, or a
-// batch holds its list.
+// The visible main windows of this very program file (another copy or version keeps its own),
+// front first.
+std::vector<HWND> OpenMainWindows();
+// Hands the files (full paths) to that main window, which takes them as files named on its
+// command line. False when it did not take them (a batch holds its list, or it does not answer).
+bool HandFilesTo(HWND window, const std::vector<std::string>& files);
+// To the first open main window that takes them.
 bool HandFilesToOpenWindow(const std::vector<std::string>& files);
 
 // The files in a hand-off message that a main window received; nothing for any other message.
