@@ -29,8 +29,8 @@ add_custom_command(OUTPUT ${encoder_stamp}
           -DLICENSE=${TESSELBROOK_GPL3_TEXT}
           -DNOTE_IN=${CMAKE_CURRENT_LIST_DIR}/windows-ffmpeg-bundled.txt.in
           -DFALLBACK_NOTE=${encoder_cache}/missing-note.txt
-          -P ${CMAKE_CURRENT_LIST_DIR}/FetchBundledEncoder.cmake
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/FetchBundledEncoder.cmake
+          -P ${CMAKE_CURRENT_LIST_DIR}/FetchNpmProgram.cmake
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/FetchNpmProgram.cmake
           ${CMAKE_CURRENT_LIST_DIR}/windows-ffmpeg-bundled.txt.in
   COMMENT "Fetching and checking the bundled FFmpeg"
   VERBATIM)

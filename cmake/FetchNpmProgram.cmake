@@ -4,7 +4,7 @@
 #   cmake -DNPM=... -DPACKAGE=@scope/name@version -DINTEGRITY=sha512-... -DPROGRAM=ffmpeg.exe
 #         -DCACHE=folder -DRUN_COPY=file -DSTAMP=file
 #         [-DSTAGE=folder -DLICENSE=file -DNOTE_IN=file -DFALLBACK_NOTE=file]
-#         -P FetchBundledEncoder.cmake
+#         -P FetchNpmProgram.cmake
 # With STAGE, that folder becomes the install's ffmpeg\ folder: the program, the GPL's text and a
 # note on the build. The tarball is kept in CACHE, so a rebuild does not fetch it again. When it
 # cannot be fetched or does not match its published integrity, the build says so, STAGE gets the
