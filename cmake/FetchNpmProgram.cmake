@@ -94,8 +94,7 @@ npm_integrity("${tarball}" actual)
 if(NOT actual STREQUAL INTEGRITY)
   # Kept aside, not used: the next build fetches again.
   file(RENAME "${tarball}" "${tarball}.mismatch")
-  give_up("the downloaded package does not match its published integrity\n"
-          "  expected ${INTEGRITY}\n  got      ${actual}")
+  give_up("the downloaded package does not match its published integrity\n  expected ${INTEGRITY}\n  got      ${actual}")
   return()
 endif()
 
