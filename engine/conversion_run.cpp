@@ -315,7 +315,14 @@ void ConversionRun::ConvertRow(int index) {
       // A picture without sound: once more, with a silent track made for it, as the consoles
       // want a sound track in every video.
       ConversionError.clear();
-      system_.DeleteFileForced(paths_.logFile);
+      // Renamed before it is deleted: on Windows a deleted file keeps its name until every
+      // handle to it has closed (the stopped encoder's may outlive its end), and the new log is
+      // made under that name.
+      const std::filesystem::path firstTry =
+          paths_.logFile.parent_path() / ("row-" + std::to_string(index + 1) + "-with-sound.log");
+      std::error_code failed;
+      std::filesystem::rename(paths_.logFile, firstTry, failed);
+      system_.DeleteFileForced(failed ? paths_.logFile : firstTry);
       row.Restart();
       arguments = EncoderArguments(preset, source, destination, SourceSound::Absent);
       row.bitRate = BitRateOf(arguments);

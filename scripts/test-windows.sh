@@ -1,9 +1,11 @@
 #!/bin/sh
 # Builds the Windows programs and their tests with mingw-w64 and runs the whole suite under Wine,
-# in a Wine prefix of its own (so the settings tests meet a fresh registry), removed afterwards.
+# in a Wine prefix of its own (so the settings tests meet a fresh registry), removed afterwards;
+# then the release as installed (scripts/test-windows-installed.sh).
 #   scripts/test-windows.sh [BUILD-FOLDER]        (default: build-win)
 # Needs Debian's g++-mingw-w64-x86-64-posix, wine, wine64, googletest, cmake, ninja-build, xvfb,
-# fonts-wine and, for the pictures and the chime built on this machine, g++, qt6-base-dev and
+# fonts-wine, npm (the bundled FFmpeg and the tests' ffprobe come from the npm registry), nsis,
+# ffmpeg and, for the pictures and the chime built on this machine, g++, qt6-base-dev and
 # qt6-svg-dev.
 set -eu
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,3 +22,4 @@ wine_display=1
 . "$source/scripts/wine-session.sh"
 
 ctest --test-dir "$build" -j "$jobs" --output-on-failure
+"$source/scripts/test-windows-installed.sh" "$build"

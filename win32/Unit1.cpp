@@ -9,6 +9,7 @@
 #include "engine/presets.h"
 #include "win32/desktop.h"
 #include "win32/message_loop.h"
+#include "win32/open_files_hand_off.h"
 #include "win32/resource_ids.h"
 #include "win32/uFrmSettings.h"
 #include "win32/wide_text.h"
@@ -25,7 +26,10 @@ constexpr COLORREF kSubtitleColour = RGB(180, 180, 180);
 // How far the preset list drops down below its 21 pixels.
 constexpr int kDroppedListHeight = 160;
 constexpr UINT_PTR kDropSubclass = 1;
+constexpr UINT_PTR kBarTextSubclass = 2;
 constexpr UINT kShowEncoderLog = 1;
+// Posted to itself: add the files handed over, after the sender has been answered.
+constexpr UINT kAddHandedFiles = WM_APP + 1;
 
 // Control identifiers, in creation order; clear of IDOK and IDCANCEL, which the dialog keys send.
 enum ControlId : int {
@@ -132,6 +136,8 @@ void TForm1::BuildControls() {
       Add(CreateControl(self, WC_BUTTONW, L"Convert", kButton, kBtnConvert), {16, 540, 136, 28});
   ProgressBar1 =
       Add(CreateControl(self, PROGRESS_CLASSW, L"", kFlat, kProgressBar1), {16, 499, 697, 28});
+  SetWindowSubclass(ProgressBar1, &TForm1::ProgressBarProcedure, kBarTextSubclass,
+                    reinterpret_cast<DWORD_PTR>(this));
   ShowProgress(window::ProgressBarFor(0, 0));
 
   // Report view, several rows selectable, no editing in place; the image list stays ours.
@@ -311,6 +317,15 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         SetFocus(savedFocus_);
       }
       return 0;
+    case WM_COPYDATA:
+      return TakeHandedFiles(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case kAddHandedFiles: {
+      std::vector<std::string> arguments{""};
+      arguments.insert(arguments.end(), handedFiles_.begin(), handedFiles_.end());
+      handedFiles_.clear();
+      logic_.CommandLineFiles(arguments);
+      return 0;
+    }
     case WM_CTLCOLORSTATIC:
       return ColourStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_DRAWITEM: {
@@ -337,6 +352,10 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     default:
+      if (message == taskbar_.ButtonCreatedMessage()) {
+        taskbar_.ButtonCreated(Handle());
+        return 0;
+      }
       break;
   }
   return Default(message, wParam, lParam);
@@ -455,6 +474,74 @@ LRESULT CALLBACK TForm1::ListProcedure(HWND hwnd, UINT message, WPARAM wParam, L
   return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
+LRESULT TForm1::TakeHandedFiles(const COPYDATASTRUCT& data) {
+  const auto files = HandedFiles(data);
+  // Refused while a batch holds the list (or the window is going): the sender opens its own.
+  if (!files || !IsWindowEnabled(btnAddFiles) || !IsWindowVisible(Handle())) return FALSE;
+  handedFiles_.insert(handedFiles_.end(), files->begin(), files->end());
+  PostMessageW(Handle(), kAddHandedFiles, 0, 0);
+  if (IsIconic(Handle())) ShowWindow(Handle(), SW_RESTORE);
+  SetForegroundWindow(Handle());
+  return TRUE;
+}
+
+LRESULT CALLBACK TForm1::ProgressBarProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                              UINT_PTR, DWORD_PTR self) {
+  switch (message) {
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+      if (message == WM_PRINTCLIENT || wParam) {
+        reinterpret_cast<TForm1*>(self)->PaintProgressBar(reinterpret_cast<HDC>(wParam));
+      } else {
+        PAINTSTRUCT paint;
+        const HDC dc = BeginPaint(hwnd, &paint);
+        reinterpret_cast<TForm1*>(self)->PaintProgressBar(dc);
+        EndPaint(hwnd, &paint);
+      }
+      return 0;
+    case WM_SETTEXT: {
+      const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return result;
+    }
+    case WM_ERASEBKGND:
+      // All of it is painted at once, below.
+      return 1;
+    default:
+      return DefSubclassProc(hwnd, message, wParam, lParam);
+  }
+}
+
+void TForm1::PaintProgressBar(HDC target) {
+  RECT client;
+  GetClientRect(ProgressBar1, &client);
+  const int width = client.right - client.left;
+  const int height = client.bottom - client.top;
+  if (width <= 0 || height <= 0) return;
+  // The bar as the system draws it, then the text over it, off screen: no flicker as it fills.
+  const HDC dc = CreateCompatibleDC(target);
+  const HBITMAP canvas = CreateCompatibleBitmap(target, width, height);
+  const HGDIOBJ oldBitmap = SelectObject(dc, canvas);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  DefSubclassProc(ProgressBar1, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
+                  PRF_CLIENT | PRF_ERASEBKGND);
+  const std::wstring text = WindowText(ProgressBar1);
+  if (!text.empty()) {
+    const HGDIOBJ oldFont =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(ProgressBar1, WM_GETFONT, 0, 0)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    RECT place = client;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SelectObject(dc, oldFont);
+  }
+  BitBlt(target, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(canvas);
+  DeleteDC(dc);
+}
+
 void TForm1::FilesDropped(HDROP drop) {
   std::vector<std::string> paths;
   const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
@@ -554,14 +641,18 @@ void TForm1::ShowBatchProgress(const std::string& barText, const std::string& ti
   ShowProgressText();
 }
 
+void TForm1::ShowBatchPercent(std::optional<int> percent) {
+  taskbar_.Show(Handle(), percent);
+}
+
 void TForm1::ShowProgressText() {
   // The whole batch's text shows while a batch runs, also between two files.
   std::string text = batchText_;
   if (text.empty() && progressBar_.showsPercentage) {
     text = std::to_string(progressBar_.position * 100 / progressBar_.maximum) + "%";
   }
-  // The system's bar draws no text: the text is the bar's own, where a screen reader (and a test)
-  // finds it, and the title shows the batch's percentage.
+  // The text is the bar's own, where a screen reader (and a test) finds it; the bar's painting
+  // shows it, and the title the batch's percentage.
   if (Narrow(WindowText(ProgressBar1)) != text) SetWindowTextW(ProgressBar1, Wide(text).c_str());
 }
 

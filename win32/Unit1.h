@@ -18,6 +18,7 @@
 #include "win32/file_type_icons.h"
 #include "win32/fonts.h"
 #include "win32/pictures.h"
+#include "win32/taskbar_progress.h"
 #include "win32/tooltips.h"
 #include "win32/window_base.h"
 #include "window/main_window.h"
@@ -55,6 +56,8 @@ class TForm1 : public WindowBase, public window::MainWindowView {
   // The hint that the pointer shows on the control.
   std::wstring HintOf(HWND control) const { return hints_->HintOf(control); }
   HIMAGELIST ImageList() const { return icons_->List(); }
+  // What the taskbar button is told of the batch.
+  const TaskbarProgress& Taskbar() const { return taskbar_; }
 
   // The controls, in creation order (later ones lie on top).
   HWND Image1 = nullptr;
@@ -95,6 +98,7 @@ class TForm1 : public WindowBase, public window::MainWindowView {
   int PresetIndex() const override;
   void ShowProgress(const window::ProgressBarState& bar) override;
   void ShowBatchProgress(const std::string& barText, const std::string& title) override;
+  void ShowBatchPercent(std::optional<int> percent) override;
   void EnableButton(RunButton button, bool enabled) override;
   bool ButtonHasFocus(RunButton button) const override;
   void FocusButton(RunButton button) override;
@@ -131,6 +135,10 @@ class TForm1 : public WindowBase, public window::MainWindowView {
   void Convert();
   void Close();
   LRESULT ColourStatic(HDC dc, HWND control);
+  // The system's bar draws no text: its text is drawn over it, centred.
+  static LRESULT CALLBACK ProgressBarProcedure(HWND hwnd, UINT message, WPARAM wParam,
+                                               LPARAM lParam, UINT_PTR id, DWORD_PTR self);
+  void PaintProgressBar(HDC target);
   static LRESULT CALLBACK ListProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                         UINT_PTR id, DWORD_PTR self);
   void FilesDropped(HDROP drop);
@@ -138,6 +146,9 @@ class TForm1 : public WindowBase, public window::MainWindowView {
   void OfferEncoderLog(POINT screen);
   // The bar's text: the whole batch's progress while a batch runs, else the file's percentage.
   void ShowProgressText();
+  // Files that another start of the program handed over: taken as named on the command line,
+  // unless a batch holds the list.
+  LRESULT TakeHandedFiles(const COPYDATASTRUCT& data);
 
   Desktop& desktop_;
   bool endsProgram_;
@@ -152,9 +163,12 @@ class TForm1 : public WindowBase, public window::MainWindowView {
   Bitmap socialPicture_;
   Bitmap logo_;
   HBRUSH bannerBrush_ = nullptr;
+  // Handed files waiting to be added, once the start that sent them has had its answer.
+  std::vector<std::string> handedFiles_;
   // What each row's tooltip says.
   std::vector<std::wstring> rowTooltips_;
   window::ProgressBarState progressBar_;
+  TaskbarProgress taskbar_;
   std::string batchText_;
   // The control that had the focus when the window was last active.
   HWND savedFocus_ = nullptr;

@@ -210,6 +210,7 @@ void MainWindow::SetRowReport(int row, const RowReport& report) {
 }
 
 void MainWindow::ShowBatchProgress(const std::optional<BatchEstimate>& estimate) {
+  view_.ShowBatchPercent(estimate ? std::optional<int>(estimate->percent) : std::nullopt);
   if (!estimate) return view_.ShowBatchProgress({}, kMainWindowCaption);
   view_.ShowBatchProgress(BatchProgressText(*estimate),
                           std::to_string(estimate->percent) + "% \u00b7 " + kMainWindowCaption);

@@ -44,6 +44,9 @@ class MainWindowView : public ErrorBoxView {
   // title its percentage; an empty text gives the bar back its own percentage, and the title is
   // the window's caption again.
   virtual void ShowBatchProgress(const std::string& barText, const std::string& title) = 0;
+  // The batch's percentage, for a system that shows it outside the window (a taskbar button);
+  // none when no batch runs.
+  virtual void ShowBatchPercent(std::optional<int> /*percent*/) {}
   virtual void EnableButton(RunButton button, bool enabled) = 0;
   virtual bool ButtonHasFocus(RunButton button) const = 0;
   virtual void FocusButton(RunButton button) = 0;

@@ -13,6 +13,8 @@
 #include "tests/win32/win32_fixture.h"
 #include "util/file_names.h"
 #include "util/platform.h"
+#include "win32/message_loop.h"
+#include "win32/open_files_hand_off.h"
 #include "win32/wide_text.h"
 #include "window/links.h"
 #include "window/settings_store.h"
@@ -296,6 +298,78 @@ TEST_F(MainWindowTest, SettingsShowsTheDialogModallyCentredOverTheWindow) {
   // The change counted the moment it was made, and the batch will read it.
   EXPECT_EQ(store.writes, std::vector<std::string>{"CheckBox2=1"});
   EXPECT_TRUE(Form().Logic().ShutdownWhenDone());
+}
+
+// The bar's client area as the bar paints it, one 0x00RRGGBB value a pixel, row by row.
+std::vector<std::uint32_t> PaintedPixels(HWND bar, int& width) {
+  RECT client;
+  GetClientRect(bar, &client);
+  width = client.right;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = client.right;
+  info.bmiHeader.biHeight = -client.bottom;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const HDC screen = GetDC(nullptr);
+  const HDC dc = CreateCompatibleDC(screen);
+  const HBITMAP canvas = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ old = SelectObject(dc, canvas);
+  SendMessageW(bar, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  GdiFlush();
+  const auto* pixels = static_cast<const std::uint32_t*>(bits);
+  std::vector<std::uint32_t> copy(pixels, pixels + client.right * client.bottom);
+  SelectObject(dc, old);
+  DeleteObject(canvas);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return copy;
+}
+
+TEST_F(MainWindowTest, TheProgressBarShowsItsTextCentredOverTheBar) {
+  const HWND bar = Form().ProgressBar1;
+  Form().ShowProgress(window::ProgressBarFor(10, 4));
+  Form().ShowBatchProgress("", "Tesselbrook v1.0");
+  SetWindowTextW(bar, L"");
+  int width = 0;
+  const std::vector<std::uint32_t> plain = PaintedPixels(bar, width);
+  Form().ShowBatchProgress("41% \u00b7 file 3 of 9 \u00b7 about 12 min left",
+                           "41% \u00b7 Tesselbrook v1.0");
+  const std::vector<std::uint32_t> withText = PaintedPixels(bar, width);
+  ASSERT_EQ(plain.size(), withText.size());
+
+  // The text's pixels differ from the bar's, and all of them lie around the middle.
+  int changed = 0, left = width, right = 0;
+  for (std::size_t at = 0; at < plain.size(); ++at) {
+    if (plain[at] == withText[at]) continue;
+    ++changed;
+    left = std::min(left, static_cast<int>(at % width));
+    right = std::max(right, static_cast<int>(at % width));
+  }
+  EXPECT_GT(changed, 100);
+  EXPECT_GT(left, width / 5);
+  EXPECT_LT(right, width - width / 5);
+  EXPECT_LE(std::abs((left + right) - width), width / 20) << left << ".." << right;
+}
+
+TEST_F(MainWindowTest, FilesHandedOverByAnotherStartAreListedUnlessABatchHoldsTheList) {
+  const std::string listed = Source("listed.avi");
+  Add({listed});
+  const std::vector<HWND> open = win32::OpenMainWindows();
+  EXPECT_NE(std::find(open.begin(), open.end(), Form().Handle()), open.end());
+
+  const std::string second = Source("second.mkv");
+  const std::string third = Source("third file.mov");
+  EXPECT_TRUE(win32::HandFilesTo(Form().Handle(), {listed, second, third}));
+  win32::ProcessMessages();
+  EXPECT_EQ(Column(0), (std::vector<std::string>{listed, second, third}));
+
+  Form().Logic().SetButtonEnabled(RunButton::AddFiles, false);
+  EXPECT_FALSE(win32::HandFilesTo(Form().Handle(), {Source("late.avi")}));
+  win32::ProcessMessages();
+  EXPECT_EQ(Column(0).size(), 3u);
 }
 
 TEST_F(MainWindowTest, OnlyTheWholeCloseCommandNotesIsClosingAndTheCloseEndsTheWindow) {

@@ -132,15 +132,20 @@ TEST_F(RunFromWindowTest, StopEndsTheBatchWithTheCurrentRowStoppedAndTheButtonsI
       "progress 5\noutput 6000\nhang\n");
   Click(Settings().CheckBox1);  // no sound
   AddSources({"a.avi", "b.avi"});
+  // The shell's word that the button exists: the button is told of the batch from then on,
+  // through whatever part of the shell's taskbar object Wine has.
+  SendMessageW(Form().Handle(), RegisterWindowMessageW(L"TaskbarButtonCreated"), 0, 0);
   ButtonStates afterStop;
   bool convertTookTheFocus = false;
   std::string barText;
   std::string title;
+  std::optional<int> taskbarPercent;
   Repeatedly([&] {
     if (ProgressPosition() != 5) return false;
     EXPECT_EQ(ProgressMaximum(), 10);
     barText = TextOf(Form().ProgressBar1);
     title = TextOf(Form().Handle());
+    taskbarPercent = Form().Taskbar().Shown();
     Form().FocusButton(RunButton::Stop);
     Click(Form().btnStop);
     afterStop = Buttons();
@@ -153,6 +158,9 @@ TEST_F(RunFromWindowTest, StopEndsTheBatchWithTheCurrentRowStoppedAndTheButtonsI
   EXPECT_EQ(barText, "25% \u00b7 file 1 of 2 \u00b7 estimating\u2026");
   EXPECT_EQ(title, "25% \u00b7 Tesselbrook v1.0");
   EXPECT_EQ(TextOf(Form().Handle()), "Tesselbrook v1.0");
+  // The taskbar button shows the batch's percentage while it runs, and nothing after it.
+  EXPECT_EQ(taskbarPercent, 25);
+  EXPECT_EQ(Form().Taskbar().Shown(), std::nullopt);
   EXPECT_EQ(afterStop, kAfterStop);
   // Not the output folder's box, where the next key typed would replace the folder.
   EXPECT_TRUE(convertTookTheFocus);
