@@ -87,12 +87,12 @@ class EndToEnd : public ::testing::Test {
                     {"-c:v", "mpeg4", "-q:v", "6", "-c:a", "aac"});
       case Source::InterlacedPal:
         return clip("interlaced.mts",
-                    "testsrc=duration=1:size=720x576:rate=50,scroll=h=0.01,"
+                    "testsrc=duration=1:size=1440x576:rate=50,crop=720:576:n*7:0,"
                     "tinterlace=mode=interleave_top,setfield=tff",
                     interlaced);
       case Source::ProgressivePal:
-        return clip("progressive.mts", "testsrc=duration=1:size=720x576:rate=25,scroll=h=0.01",
-                    progressive);
+        return clip("progressive.mts",
+                    "testsrc=duration=1:size=1440x576:rate=25,crop=720:576:n*7:0", progressive);
     }
     return {};
   }
@@ -271,9 +271,8 @@ INSTANTIATE_TEST_SUITE_P(EveryPreset, PresetOutput, ::testing::ValuesIn(kPresetC
 
 // The frames a source gives through a filter chain, as FFmpeg's per-frame checksums.
 std::string FrameChecksums(const std::string& source, const std::string& filters) {
-  const test::ToolResult hashed =
-      RunTool(TB_REAL_FFMPEG,
-              {"-v", "error", "-i", source, "-an", "-vf", filters, "-f", "framemd5", "-"});
+  const test::ToolResult hashed = RunTool(
+      TB_REAL_FFMPEG, {"-v", "error", "-i", source, "-an", "-vf", filters, "-f", "framemd5", "-"});
   EXPECT_EQ(hashed.exitCode, 0) << hashed.output;
   return hashed.output;
 }

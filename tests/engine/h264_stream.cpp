@@ -72,7 +72,8 @@ std::map<std::string, long long> SequenceHeader(const std::filesystem::path& ffm
   std::map<std::string, long long> fields;
   std::istringstream lines(traced.output);
   for (std::string line; std::getline(lines, line);) {
-    if (!line.starts_with("[trace_headers")) continue;
+    // FFmpeg 4.1 (the Windows release's) names the filter's context generically.
+    if (!line.starts_with("[trace_headers") && !line.starts_with("[AVBSFContext")) continue;
     std::istringstream words(line.substr(line.find(']') + 1));
     std::vector<std::string> word;
     for (std::string each; words >> each;) word.push_back(each);
