@@ -1,7 +1,6 @@
 #include "engine/conversion_run.h"
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -67,23 +66,6 @@ constexpr double kExpectedSizeMargin = 1.05;
 
 // The bits a second that the encoder's arguments ask for, picture and sound together; 0 where
 // they name none.
-std::uint64_t BitRateOf(const std::vector<std::string>& arguments) {
-  std::uint64_t total = 0;
-  for (std::size_t at = 0; at + 1 < arguments.size(); ++at) {
-    if (arguments[at] != "-b:v" && arguments[at] != "-b:a") continue;
-    std::uint64_t value = 0;
-    const std::string& text = arguments[at + 1];
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc()) continue;
-    if (end != text.data() + text.size()) {
-      const char unit = *end;
-      value *= unit == 'k' || unit == 'K' ? 1000 : unit == 'M' ? 1000000 : 1;
-    }
-    total += value;
-  }
-  return total;
-}
-
 std::vector<std::string> EncoderArguments(int preset, const std::string& source,
                                           const std::string& destination, SourceSound sound) {
   std::vector<std::string> arguments(kEncoderLogArguments.begin(), kEncoderLogArguments.end());
@@ -302,7 +284,7 @@ void ConversionRun::ConvertRow(int index) {
     const int preset = window_.PresetIndex();
     std::vector<std::string> arguments =
         EncoderArguments(preset, source, destination, SourceSound::Present);
-    row.bitRate = BitRateOf(arguments);
+    row.bitRate = PresetBitsPerSecond(preset);
     RunEncoder(row, arguments);
     // The encoder says so at once, before or just after it tells the duration.
     const auto soundless = [&] {
@@ -325,7 +307,6 @@ void ConversionRun::ConvertRow(int index) {
       system_.DeleteFileForced(failed ? paths_.logFile : firstTry);
       row.Restart();
       arguments = EncoderArguments(preset, source, destination, SourceSound::Absent);
-      row.bitRate = BitRateOf(arguments);
       RunEncoder(row, arguments);
     }
     JudgeRow(index, row);

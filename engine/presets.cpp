@@ -116,6 +116,12 @@ std::string PresetLabel(int presetIndex) {
   return IsValidIndex(presetIndex) ? kPresets[presetIndex].label : "";
 }
 
+std::uint64_t PresetBitsPerSecond(int presetIndex) {
+  if (!IsValidIndex(presetIndex)) return 0;
+  const Preset& preset = kPresets[presetIndex];
+  return std::stoull(preset.videoBitRate) + std::stoull(preset.audioBitRate);
+}
+
 std::string PresetTemplate(int presetIndex, SourceSound sound) {
   if (!IsValidIndex(presetIndex)) return {};
   const Preset& preset = kPresets[presetIndex];

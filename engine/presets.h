@@ -6,6 +6,7 @@
 // progressive (an interlaced source is deinterlaced), declares the lowest H.264 level that it meets
 // within what its console plays, and keeps its peaks to a bounded rate and decoder buffer.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ enum class SourceSound { Present, Absent };
 
 // Empty for an index outside 0 to 5.
 std::string PresetLabel(int presetIndex);
+// The preset's average video and sound rates together, in bits a second, with or without the
+// source's own sound (a silent track has the preset's rate too); 0 for an index outside 0 to 5.
+std::uint64_t PresetBitsPerSecond(int presetIndex);
 std::string PresetTemplate(int presetIndex, SourceSound sound = SourceSound::Present);
 
 // The template of the preset with "%SOURCE%" and "%DEST%" (any letter case) filled in, as one

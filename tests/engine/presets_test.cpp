@@ -72,6 +72,16 @@ TEST(Presets, AnIndexOutsideTheListGivesNothing) {
     EXPECT_EQ(PresetLabel(index), "");
     EXPECT_EQ(BuildPresetArguments(index, "a", "b"), "");
     EXPECT_TRUE(BuildPresetArgumentList(index, "a", "b").empty());
+    EXPECT_EQ(PresetBitsPerSecond(index), 0u);
+  }
+}
+
+// What a drive's size limit is measured against: the label's video and sound rates together.
+TEST(Presets, TellTheirVideoAndSoundRatesTogether) {
+  const std::uint64_t expected[kPresetCount] = {5320000, 3692000, 1628000,
+                                                1628000, 1628000, 1628000};
+  for (int index = 0; index < kPresetCount; ++index) {
+    EXPECT_EQ(PresetBitsPerSecond(index), expected[index]) << "preset " << index;
   }
 }
 
