@@ -87,9 +87,10 @@ bool RemoveIfAbandoned(const path& file) {
   if (fd < 0) return false;
   struct stat opened {};
   struct stat named {};
-  // Still the very file that was opened, and nobody holds it.
+  // Still the very file that was opened, one of this user's own (never another user's, in a
+  // shared folder), and nobody holds it.
   const bool abandoned = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-                         ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                         opened.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
                          ::lstat(file.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
                          named.st_ino == opened.st_ino;
   const bool removed = abandoned && ::unlink(file.c_str()) == 0;
