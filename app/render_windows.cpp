@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <map>
 
-#include "ui/Unit1.h"
-#include "ui/application.h"
-#include "ui/desktop.h"
-#include "ui/uFrmSettings.h"
-#include "util/system.h"
+#include "platform/system.h"
+#include "qt/application.h"
+#include "qt/desktop.h"
+#include "qt/main_window.h"
+#include "qt/settings_dialog.h"
 #include "window/settings_store.h"
 
 namespace {
@@ -53,16 +53,16 @@ int main(int argc, char** argv) {
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  tb::ui::InitialiseApplication();
+  tb::qt::InitialiseApplication();
   const QDir output(QString::fromLocal8Bit(argv[1]));
   QDir().mkpath(output.path());
 
-  tb::ui::Desktop desktop;
+  tb::qt::Desktop desktop;
   tb::window::NoSettingsStore store;
   SampleSizes system;
   NoEndOfBatch endOfBatch;
-  tb::ui::TForm1 form({desktop, store, system, endOfBatch});
-  auto* settings = new tb::ui::TFrmSettings(store, desktop, &form);
+  tb::qt::MainWindow form({desktop, store, system, endOfBatch});
+  auto* settings = new tb::qt::SettingsDialog(store, desktop, &form);
   form.SetSettingsDialog(settings);
 
   const struct {

@@ -8,7 +8,7 @@
 
 #include "engine/conversion_run.h"
 #include "engine/presets.h"
-#include "util/file_names.h"
+#include "platform/file_names.h"
 
 namespace {
 

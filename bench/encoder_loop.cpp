@@ -10,8 +10,8 @@
 
 #include "engine/conversion_run.h"
 #include "engine/presets.h"
-#include "util/file_names.h"
-#include "util/platform.h"
+#include "platform/file_names.h"
+#include "platform/platform.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> words = tb::platform::ProgramArguments(argc, argv);

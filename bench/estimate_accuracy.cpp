@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/conversion_run.h"
+#include "platform/file_names.h"
+#include "platform/platform.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/temp_folder.h"
-#include "util/file_names.h"
-#include "util/platform.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   tb::ConversionRun run(window, system, endOfBatch,
                         {encoderFolder, folder / "conversion_output1.txt", folder / "none.wav"});
   const Clock::time_point start = Clock::now();
-  run.btnConvertClick();
+  run.Convert();
   const Clock::time_point end = Clock::now();
   for (const auto& row : window.rows) {
     if (row.status != "Converted") {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/conversion_run.h"
+#include "platform/file_names.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/stand_in_encoder.h"
-#include "util/file_names.h"
 
 int main() {
   std::printf("%-12s %10s %10s %12s %12s %14s\n", "film", "log (MB)", "wall (s)", "engine CPU (s)",
@@ -32,7 +32,7 @@ int main() {
 
     const auto wallStart = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
-    run.btnConvertClick();
+    run.Convert();
     const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

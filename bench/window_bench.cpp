@@ -24,15 +24,15 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_names.h"
+#include "qt/application.h"
+#include "qt/desktop.h"
+#include "qt/file_list_model.h"
+#include "qt/main_window.h"
+#include "qt/settings_dialog.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/stand_in_encoder.h"
 #include "tests/support/temp_folder.h"
-#include "ui/Unit1.h"
-#include "ui/application.h"
-#include "ui/desktop.h"
-#include "ui/file_list_model.h"
-#include "ui/uFrmSettings.h"
-#include "util/file_names.h"
 #include "window/settings_store.h"
 
 namespace {
@@ -40,7 +40,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The file dialog answers with the prepared files; nothing else is shown.
-class BenchDesktop : public tb::ui::Desktop {
+class BenchDesktop : public tb::qt::Desktop {
  public:
   QStringList files;
   QStringList ChooseVideoFiles(QWidget*) override { return files; }
@@ -84,7 +84,7 @@ double Percentile(std::vector<double> values, double share) {
   return values[std::min(values.size() - 1, static_cast<std::size_t>(share * values.size()))];
 }
 
-void BenchAdding(tb::ui::TForm1& form, BenchDesktop& desktop) {
+void BenchAdding(tb::qt::MainWindow& form, BenchDesktop& desktop) {
   constexpr int kFiles = 10000;
   tb::test::TempFolder folder;
   for (int at = 0; at < kFiles; ++at) {
@@ -95,21 +95,21 @@ void BenchAdding(tb::ui::TForm1& form, BenchDesktop& desktop) {
   }
   QElapsedTimer clock;
   clock.start();
-  form.Logic().btnAddFilesClick();
+  form.Logic().ChooseFilesToAdd();
   QApplication::processEvents();
   const qint64 first = clock.restart();
   // The same files again: every one a duplicate.
-  form.Logic().btnAddFilesClick();
+  form.Logic().ChooseFilesToAdd();
   QApplication::processEvents();
   const qint64 again = clock.elapsed();
   std::printf("add %d files at once:            %6lld ms (rows: %d)\n", kFiles,
               static_cast<long long>(first), form.LvItems->Count());
   std::printf("add the same %d again (dupes):   %6lld ms (rows: %d)\n", kFiles,
               static_cast<long long>(again), form.LvItems->Count());
-  form.Logic().btnClearAllClick();
+  form.Logic().ClearAll();
 }
 
-void BenchBatch(tb::ui::TForm1& form, const tb::test::StandInEncoder& encoder) {
+void BenchBatch(tb::qt::MainWindow& form, const tb::test::StandInEncoder& encoder) {
   // About six seconds of encoding with a progress line every 100 ms.
   std::string script = "say   Duration: 00:01:00.00, start: 0.000000, bitrate: 900 kb/s\n";
   for (int second = 1; second <= 60; ++second) {
@@ -132,7 +132,7 @@ void BenchBatch(tb::ui::TForm1& form, const tb::test::StandInEncoder& encoder) {
   const double cpuBefore = ProcessorMillis();
   QElapsedTimer clock;
   clock.start();
-  form.Logic().btnConvertClick();
+  form.Logic().Convert();
   const qint64 wall = clock.elapsed();
   const double cpu = ProcessorMillis() - cpuBefore;
   posting = false;
@@ -167,12 +167,13 @@ int BenchWakeUps(const std::filesystem::path& encoderFolder, const std::string& 
   tb::System system;
   tb::test::RecordingEndOfBatch endOfBatch;
   tb::test::TempFolder folder;
-  tb::ui::TForm1 form({desktop,
-                       store,
-                       system,
-                       endOfBatch,
-                       {encoderFolder, folder / "conversion_output1.txt", folder / "none.wav"}});
-  form.SetSettingsDialog(new tb::ui::TFrmSettings(store, desktop, &form));
+  tb::qt::MainWindow form(
+      {desktop,
+       store,
+       system,
+       endOfBatch,
+       {encoderFolder, folder / "conversion_output1.txt", folder / "none.wav"}});
+  form.SetSettingsDialog(new tb::qt::SettingsDialog(store, desktop, &form));
   form.show();
   QApplication::processEvents();
   form.edOutputDir->setText(QString::fromStdString(tb::PathToUtf8(folder.Path())));
@@ -187,9 +188,9 @@ int BenchWakeUps(const std::filesystem::path& encoderFolder, const std::string& 
     std::this_thread::sleep_for(std::chrono::seconds(10));
     counted = MainThreadWakeUps() - before;
     QMetaObject::invokeMethod(
-        &form, [&form] { form.Logic().btnStopClick(); }, Qt::QueuedConnection);
+        &form, [&form] { form.Logic().Stop(); }, Qt::QueuedConnection);
   });
-  form.Logic().btnConvertClick();
+  form.Logic().Convert();
   meter.join();
   std::printf(
       "window's thread while the encoder converts: %.1f wake-ups a second (status \"%s\")\n",
@@ -214,7 +215,7 @@ int main(int argc, char** argv) {
   tb::test::TempFolder config;
   qputenv("XDG_CONFIG_HOME", config.Path().string().c_str());
   QApplication application(argc, argv);
-  tb::ui::InitialiseApplication();
+  tb::qt::InitialiseApplication();
   if (argc == 4 && std::string(argv[1]) == "--wakeups") {
     return BenchWakeUps(std::filesystem::absolute(argv[2]), argv[3]);
   }
@@ -224,8 +225,8 @@ int main(int argc, char** argv) {
   tb::System system;
   tb::test::RecordingEndOfBatch endOfBatch;
   tb::test::StandInEncoder encoder;
-  tb::ui::TForm1 form({desktop, store, system, endOfBatch, encoder.Paths()});
-  form.SetSettingsDialog(new tb::ui::TFrmSettings(store, desktop, &form));
+  tb::qt::MainWindow form({desktop, store, system, endOfBatch, encoder.Paths()});
+  form.SetSettingsDialog(new tb::qt::SettingsDialog(store, desktop, &form));
   form.show();
   QApplication::processEvents();
   std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));

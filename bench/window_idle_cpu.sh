@@ -1,8 +1,8 @@
 #!/bin/sh
 # The desktop program's processor time while it sits idle on a (virtual) X display, read from
-# /proc. Usage: bench/window_idle_cpu.sh [BUILD_FOLDER]   (default: build-ui)
+# /proc. Usage: bench/window_idle_cpu.sh [BUILD_FOLDER]   (default: build-qt)
 set -eu
-build=${1:-build-ui}
+build=${1:-build-qt}
 program="$build/bin/tesselbrook"
 [ -x "$program" ] || { echo "no $program: build the target tesselbrook first" >&2; exit 1; }
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (apt-get install xvfb)" >&2; exit 1; }

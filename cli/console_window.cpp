@@ -6,8 +6,8 @@
 #include <string>
 
 #include "cli/terminal_text.h"
-#include "util/file_names.h"
-#include "util/platform.h"
+#include "platform/file_names.h"
+#include "platform/platform.h"
 
 namespace tb::cli {
 namespace {
@@ -124,7 +124,7 @@ void ConsoleWindow::ProcessMessages() {
   }
   switch (interrupt) {
     case platform::Interrupt::Stop:
-      if (run_) run_->btnStopClick();
+      if (run_) run_->Stop();
       break;
     case platform::Interrupt::Close:
       if (run_) run_->NoteCloseCommand();

@@ -11,7 +11,7 @@
 
 #include "engine/conversion_run.h"
 #include "engine/run_window.h"
-#include "util/system.h"
+#include "platform/system.h"
 
 namespace tb::cli {
 

@@ -11,8 +11,8 @@
 #include "cli/output_folder.h"
 #include "engine/conversion_run.h"
 #include "engine/presets.h"
-#include "util/file_names.h"
-#include "util/platform.h"
+#include "platform/file_names.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   tb::ConversionRun run(window, system, noEndOfBatch);
   window.Attach(run);
   tb::platform::CatchInterrupts();
-  run.btnConvertClick();
+  run.Convert();
   window.PrintRowsNotReached();
 
   if (window.Refused()) return kExitUsage;

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <exception>
 
-#include "util/platform.h"
-#include "util/system.h"
-#include "util/text_routines.h"
+#include "platform/platform.h"
+#include "platform/system.h"
+#include "platform/text_routines.h"
 #include "window/output_folder.h"
 #include "window/settings_store.h"
 

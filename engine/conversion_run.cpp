@@ -13,9 +13,9 @@
 #include "engine/presets.h"
 #include "engine/source_kind.h"
 #include "engine/unfinished_output.h"
-#include "util/file_names.h"
-#include "util/program_files.h"
-#include "util/text_routines.h"
+#include "platform/file_names.h"
+#include "platform/program_files.h"
+#include "platform/text_routines.h"
 
 namespace tb {
 namespace {
@@ -143,7 +143,7 @@ ConversionRun::ConversionRun(RunWindow& window, System& system, EndOfBatchAction
                              RunPaths paths)
     : window_(window), system_(system), endOfBatch_(endOfBatch), paths_(std::move(paths)) {}
 
-void ConversionRun::btnConvertClick() {
+void ConversionRun::Convert() {
   if (batchRunning_) return;
   if (window_.RowCount() == 0) {
     window_.ShowRefusal(window_.ApplicationTitle(), kNoFilesToConvert);
@@ -159,7 +159,7 @@ void ConversionRun::btnConvertClick() {
   batchRunning_ = false;
 }
 
-void ConversionRun::btnStopClick() {
+void ConversionRun::Stop() {
   IsStopped = true;
   window_.SetButtonEnabled(RunButton::AddFiles, true);
   window_.SetButtonEnabled(RunButton::Convert, true);

@@ -18,7 +18,7 @@
 #include "engine/duration_probe.h"
 #include "engine/end_of_batch_actions.h"
 #include "engine/run_window.h"
-#include "util/system.h"
+#include "platform/system.h"
 
 namespace tb {
 
@@ -62,9 +62,9 @@ class ConversionRun {
 
   // Runs one batch over the window's rows and returns when it is over. A click that comes while
   // a batch runs (dispatched inside it) is ignored: batches never nest.
-  void btnConvertClick();
+  void Convert();
   // The run notices it at its next check: the encoder is stopped, the row reads "Stopped".
-  void btnStopClick();
+  void Stop();
   // The window is being closed by the user: the encoder is stopped and no further row starts.
   void NoteCloseCommand() { IsClosing = true; }
 

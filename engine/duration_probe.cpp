@@ -6,8 +6,8 @@
 
 #include "engine/encoder_log_scanner.h"
 #include "engine/source_kind.h"
-#include "util/file_names.h"
-#include "util/text_routines.h"
+#include "platform/file_names.h"
+#include "platform/text_routines.h"
 
 namespace tb {
 namespace {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "util/system.h"
+#include "platform/system.h"
 
 namespace tb {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/program_temp_folder.h"
-#include "util/text_routines.h"
+#include "platform/text_routines.h"
 
 namespace tb {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/encoder_log_scanner.h"
-#include "util/system.h"
+#include "platform/system.h"
 
 namespace tb {
 

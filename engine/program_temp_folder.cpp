@@ -3,8 +3,8 @@
 #include <memory>
 #include <system_error>
 
-#include "util/file_names.h"
-#include "util/platform.h"
+#include "platform/file_names.h"
+#include "platform/platform.h"
 
 namespace tb {
 namespace {

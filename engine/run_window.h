@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/batch_progress.h"
-#include "util/platform.h"
+#include "platform/platform.h"
 
 namespace tb {
 

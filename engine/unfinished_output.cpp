@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "util/file_names.h"
+#include "platform/file_names.h"
 
 namespace tb {
 namespace {

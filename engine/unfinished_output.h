@@ -9,7 +9,7 @@
 #include <memory>
 #include <string_view>
 
-#include "util/system.h"
+#include "platform/system.h"
 
 namespace tb {
 

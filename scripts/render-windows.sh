@@ -4,10 +4,10 @@
 # of the Windows program, shown under Wine on a virtual display, into
 # docs/main-window-windows.png and docs/settings-dialog-windows.png.
 # Usage: scripts/render-windows.sh [BUILD_FOLDER [WINDOWS_BUILD_FOLDER]]
-#        (default: build-ui and build-win, configured if missing)
+#        (default: build-qt and build-win, configured if missing)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-"$root/build-ui"}
+build=${1:-"$root/build-qt"}
 build_win=${2:-"$root/build-win"}
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja
 cmake --build "$build" --target tesselbrook_render_windows -j 2

@@ -3,9 +3,9 @@
 #include <functional>
 #include <system_error>
 
+#include "platform/platform.h"
 #include "settings/registry_text.h"
 #include "settings/utf16_text.h"
-#include "util/platform.h"
 
 namespace tb::settings {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "platform/platform.h"
 #include "settings/registry_data.h"
 #include "settings/registry_key.h"
-#include "util/platform.h"
 
 namespace tb::settings {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "util/platform.h"
+#include "platform/platform.h"
 
 namespace tb::settings {
 

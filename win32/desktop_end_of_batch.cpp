@@ -1,6 +1,6 @@
 #include "win32/desktop_end_of_batch.h"
 
-#include "util/platform.h"
+#include "platform/platform.h"
 #include "win32/desktop.h"
 #include "win32/message_loop.h"
 #include "window/handler_errors.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "util/platform.h"
+#include "platform/platform.h"
 
 namespace tb::win32 {
 

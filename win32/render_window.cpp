@@ -17,10 +17,10 @@
 #include <fstream>
 #include <map>
 
-#include "win32/Unit1.h"
 #include "win32/desktop.h"
+#include "win32/main_window.h"
 #include "win32/message_loop.h"
-#include "win32/uFrmSettings.h"
+#include "win32/settings_dialog.h"
 #include "window/settings_store.h"
 
 namespace {
@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
   tb::window::NoSettingsStore store;
   SampleSizes system;
   NoEndOfBatch endOfBatch;
-  tb::win32::TForm1 form({desktop, store, system, endOfBatch, tb::DefaultRunPaths(), false});
-  tb::win32::TFrmSettings settings(store, desktop, form.Handle());
+  tb::win32::MainWindow form({desktop, store, system, endOfBatch, tb::DefaultRunPaths(), false});
+  tb::win32::SettingsDialog settings(store, desktop, form.Handle());
   form.SetSettingsDialog(&settings);
 
   const struct {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "util/platform.h"
+#include "platform/platform.h"
 
 namespace tb::window {
 namespace {

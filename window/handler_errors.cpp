@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "util/text_routines.h"
+#include "platform/text_routines.h"
 
 namespace tb::window {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "util/file_names.h"
-#include "util/format_file_size.h"
+#include "platform/file_names.h"
+#include "platform/format_file_size.h"
 #include "window/links.h"
 #include "window/output_folder.h"
 #include "window/settings_dialog.h"
@@ -42,13 +42,13 @@ MainWindow::MainWindow(MainWindowView& view, Services services)
                {RunButton::Stop, false}},
       run_(*this, services.system, services.endOfBatch, std::move(services.paths)) {}
 
-void MainWindow::FormCreate() {
+void MainWindow::Start() {
   RunHandler(view_, [this] {
     view_.SetOutputFolderText(OutputFolderAtStart(store_, system_, videosFolder_));
   });
 }
 
-void MainWindow::btnAddFilesClick() {
+void MainWindow::ChooseFilesToAdd() {
   RunHandler(view_, [this] {
     const std::vector<std::string> files = view_.ChooseVideoFiles();
     if (!files.empty()) AddFiles(files);
@@ -99,7 +99,7 @@ void MainWindow::AddFiles(const std::vector<std::string>& files) {
   if (!added.empty()) view_.AppendRows(added);
 }
 
-void MainWindow::btnRemoveClick() {
+void MainWindow::RemoveSelected() {
   RunHandler(view_, [this] { RemoveSelectedRows(); });
 }
 
@@ -119,7 +119,7 @@ void MainWindow::RemoveSelectedRows() {
   }
 }
 
-void MainWindow::btnClearAllClick() {
+void MainWindow::ClearAll() {
   RunHandler(view_, [this] {
     if (rows_.Count() == 0) return;
     rows_.Clear();
@@ -127,11 +127,11 @@ void MainWindow::btnClearAllClick() {
   });
 }
 
-void MainWindow::Button3Click() {
-  RunHandler(view_, [this] { PickOutputFolder(); });
+void MainWindow::PickOutputFolder() {
+  RunHandler(view_, [this] { AskForOutputFolder(); });
 }
 
-void MainWindow::PickOutputFolder() {
+void MainWindow::AskForOutputFolder() {
   const std::optional<std::string> folder = view_.BrowseForFolder(kFolderPickerTitle);
   if (!folder) return;
   view_.SetOutputFolderText(WithTrailingDelimiter(*folder));
@@ -139,11 +139,11 @@ void MainWindow::PickOutputFolder() {
   store_.WriteString(kOutputFolderValue, view_.OutputFolderText());
 }
 
-void MainWindow::Button4Click() {
-  RunHandler(view_, [this] { OpenOutputFolder(); });
+void MainWindow::OpenOutputFolder() {
+  RunHandler(view_, [this] { OpenOutputFolderInShell(); });
 }
 
-void MainWindow::OpenOutputFolder() {
+void MainWindow::OpenOutputFolderInShell() {
   const std::string folder = view_.OutputFolderText();
   if (!system_.DirectoryExists(Utf8ToPath(folder))) return;
   if (!view_.OpenInShell(folder)) {
@@ -152,25 +152,25 @@ void MainWindow::OpenOutputFolder() {
   }
 }
 
-void MainWindow::btnSettingsClick() {
+void MainWindow::ShowSettings() {
   RunHandler(view_, [this] { view_.ShowSettingsDialog(); });
 }
 
-void MainWindow::Label1Click() {
+void MainWindow::OpenWebsite() {
   // A browser that cannot be started is not reported.
   RunHandler(view_, [this] { view_.OpenInShell(kWebsiteAddress); });
 }
 
-void MainWindow::Image2Click() {
+void MainWindow::OpenSocialPage() {
   RunHandler(view_, [this] { view_.OpenInShell(kSocialPageAddress); });
 }
 
-void MainWindow::btnConvertClick() {
-  RunHandler(view_, [this] { run_.btnConvertClick(); });
+void MainWindow::Convert() {
+  RunHandler(view_, [this] { run_.Convert(); });
 }
 
-void MainWindow::btnStopClick() {
-  RunHandler(view_, [this] { run_.btnStopClick(); });
+void MainWindow::Stop() {
+  RunHandler(view_, [this] { run_.Stop(); });
 }
 
 void MainWindow::ShowEncoderLog(int row) {
@@ -188,7 +188,7 @@ void MainWindow::ShowEncoderLog(int row) {
   });
 }
 
-void MainWindow::WMSysCommand(std::uint32_t command) {
+void MainWindow::SystemCommand(std::uint32_t command) {
   // The whole value counts: a command with any of its low four bits set is no close command.
   if (command == kCloseCommand) run_.NoteCloseCommand();
 }

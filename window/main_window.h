@@ -13,8 +13,8 @@
 #include "engine/conversion_run.h"
 #include "engine/end_of_batch_actions.h"
 #include "engine/run_window.h"
-#include "util/platform.h"
-#include "util/system.h"
+#include "platform/platform.h"
+#include "platform/system.h"
 #include "window/file_list.h"
 #include "window/main_window_view.h"
 #include "window/settings_store.h"
@@ -43,28 +43,28 @@ class MainWindow : public RunWindow {
     std::string decimalSeparator = platform::UserDecimalSeparator();
   };
 
-  // Nothing is shown or read yet: the view calls FormCreate once its controls are built.
+  // Nothing is shown or read yet: the view calls Start once its controls are built.
   MainWindow(MainWindowView& view, Services services);
 
   // The dialog whose check boxes are the end-of-batch options.
   void SetSettingsDialog(SettingsDialog* dialog) { settingsDialog_ = dialog; }
 
   // Handlers; an error that escapes one ends it and is shown in an error box.
-  void FormCreate();
-  void btnAddFilesClick();
-  void btnRemoveClick();
-  void btnClearAllClick();
-  void Button3Click();
-  void Button4Click();
-  void btnSettingsClick();
-  void Label1Click();
-  void Image2Click();
-  void btnConvertClick();
-  void btnStopClick();
+  void Start();
+  void ChooseFilesToAdd();
+  void RemoveSelected();
+  void ClearAll();
+  void PickOutputFolder();
+  void OpenOutputFolder();
+  void ShowSettings();
+  void OpenWebsite();
+  void OpenSocialPage();
+  void Convert();
+  void Stop();
   // Double-click on a row, or "Show encoder log" in its menu: the row's whole encoder log.
   void ShowEncoderLog(int row);
   // A system command of the window (its whole value): the close command notes IsClosing.
-  void WMSysCommand(std::uint32_t command);
+  void SystemCommand(std::uint32_t command);
   // Files and folders dropped on the list: each folder gives the video files inside it, and only
   // video files are added.
   void FilesDropped(const std::vector<std::string>& paths);
@@ -118,8 +118,8 @@ class MainWindow : public RunWindow {
  private:
   void AddVideoFiles(const std::vector<std::string>& paths);
   void RemoveSelectedRows();
-  void PickOutputFolder();
-  void OpenOutputFolder();
+  void AskForOutputFolder();
+  void OpenOutputFolderInShell();
 
   MainWindowView& view_;
   SettingsStore& store_;

@@ -1,6 +1,6 @@
 #pragma once
 // What the main window's rules ask of the window that shows them: its controls, its dialogs and
-// message boxes, and the dispatch of its messages. The desktop window (ui/) implements it with
+// message boxes, and the dispatch of its messages. The desktop window (qt/) implements it with
 // its toolkit; the tests with plain data.
 
 #include <cstdint>

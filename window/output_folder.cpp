@@ -1,7 +1,7 @@
 #include "window/output_folder.h"
 
-#include "util/file_names.h"
-#include "util/platform.h"
+#include "platform/file_names.h"
+#include "platform/platform.h"
 
 namespace tb::window {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "util/system.h"
+#include "platform/system.h"
 #include "window/settings_store.h"
 
 namespace tb::window {

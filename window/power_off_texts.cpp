@@ -1,6 +1,6 @@
 #include "window/power_off_texts.h"
 
-#include "util/text_routines.h"
+#include "platform/text_routines.h"
 
 namespace tb::window {
 

@@ -9,7 +9,7 @@ bool SettingsDialog::Checked(SettingsCheckBox box) const {
   return box == SettingsCheckBox::CheckBox1 ? checkBox1_ : checkBox2_;
 }
 
-void SettingsDialog::FormCreate() {
+void SettingsDialog::LoadStoredOptions() {
   RunHandler(view_, [this] {
     // A failed load or write-back skips the rest: the second box keeps its default.
     if (store_.ValueExists(kPlaySoundValue)) {
@@ -25,7 +25,7 @@ void SettingsDialog::CheckBoxChanged(SettingsCheckBox box, bool checked) {
   RunHandler(view_, [&] { SetChecked(box, checked); });
 }
 
-void SettingsDialog::btnOKClick() {
+void SettingsDialog::Confirm() {
   // Nothing to store here: every change was stored when it was made.
   RunHandler(view_, [this] { view_.CloseDialog(); });
 }
@@ -37,17 +37,17 @@ void SettingsDialog::SetChecked(SettingsCheckBox box, bool checked) {
   view_.ShowChecked(box, checked);
   // The box keeps its new state even when the write fails: the run uses it.
   if (box == SettingsCheckBox::CheckBox1) {
-    CheckBox1Click();
+    StorePlaySound();
   } else {
-    CheckBox2Click();
+    StorePowerOff();
   }
 }
 
-void SettingsDialog::CheckBox1Click() {
+void SettingsDialog::StorePlaySound() {
   store_.WriteBool(kPlaySoundValue, checkBox1_);
 }
 
-void SettingsDialog::CheckBox2Click() {
+void SettingsDialog::StorePowerOff() {
   store_.WriteBool(kShutdownValue, checkBox2_);
 }
 

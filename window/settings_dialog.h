@@ -18,17 +18,17 @@ class SettingsDialog {
   // Handlers; an error that escapes one is shown in an error box.
   // Loads the stored states. A box set to another state runs its click handler, which writes
   // the state straight back.
-  void FormCreate();
+  void LoadStoredOptions();
   // The box now shows this state, set by the user or by code. A click handler runs on every
   // change of state, and on nothing else: a box set to the state it has runs nothing.
   void CheckBoxChanged(SettingsCheckBox box, bool checked);
-  void btnOKClick();
+  void Confirm();
 
  private:
   // Errors leave these to the handler that set the box.
   void SetChecked(SettingsCheckBox box, bool checked);
-  void CheckBox1Click();
-  void CheckBox2Click();
+  void StorePlaySound();
+  void StorePowerOff();
 
   SettingsStore& store_;
   SettingsDialogView& view_;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "util/file_names.h"
-#include "util/text_routines.h"
+#include "platform/file_names.h"
+#include "platform/text_routines.h"
 
 namespace tb::window {
 namespace {

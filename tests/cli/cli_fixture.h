@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_names.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/stand_in_encoder.h"
-#include "util/file_names.h"
 
 namespace tb {
 

@@ -5,8 +5,8 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include "platform/platform.h"
 #include "tests/cli/cli_fixture.h"
-#include "util/platform.h"
 
 namespace tb {
 namespace {

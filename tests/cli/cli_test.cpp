@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file_names.h"
+#include "platform/platform.h"
 #include "tests/cli/cli_fixture.h"
-#include "util/file_names.h"
-#include "util/platform.h"
 
 namespace tb {
 namespace {

@@ -8,9 +8,9 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/file_names.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/stand_in_encoder.h"
-#include "util/file_names.h"
 
 namespace tb {
 namespace {
@@ -28,7 +28,7 @@ class ConversionRunTest : public ::testing::Test {
 
   ConversionRun& Run(System& system) {
     run = std::make_unique<ConversionRun>(window, system, endOfBatch, encoder.Paths());
-    run->btnConvertClick();
+    run->Convert();
     return *run;
   }
   ConversionRun& Run() { return Run(system); }
@@ -125,7 +125,7 @@ TEST_F(ConversionRunTest, DecidesEachRowsStatusFromItsOutputAndTheLog) {
     stand_in.Script(c.script);
     window.AddRow(source);
     ConversionRun batch(window, system, endOfBatch, stand_in.Paths());
-    batch.btnConvertClick();
+    batch.Convert();
     EXPECT_EQ(window.rows[0].status, c.status);
     EXPECT_EQ(std::filesystem::exists(output), c.outputStays);
     if (c.earlierOutput && !std::string_view(c.status).starts_with("Converted")) {
@@ -176,7 +176,7 @@ TEST_F(ConversionRunTest, WithoutAnEncoderEachRowSaysSoAndEachBatchLooksForItAga
   RunPaths paths = encoder.Paths();
   paths.encoderFolder.clear();
   ConversionRun run(window, searchPath, endOfBatch, paths);
-  run.btnConvertClick();
+  run.Convert();
   // A missing source tells of itself first.
   EXPECT_EQ(window.Statuses(), (std::vector<std::string>{"Error: Cannot find FFmpeg",
                                                          "Error: Cannot convert this file"}));
@@ -186,7 +186,7 @@ TEST_F(ConversionRunTest, WithoutAnEncoderEachRowSaysSoAndEachBatchLooksForItAga
 
   // Installed since: the next batch finds it on the search path, after a folder without one.
   searchPath.folders = {encoder.Sources(), encoder.EncoderFolder()};
-  run.btnConvertClick();
+  run.Convert();
   EXPECT_EQ(window.rows[0].status, "Converted");
 }
 
@@ -215,7 +215,7 @@ TEST_F(ConversionRunTest, StopEndsTheCurrentRowDeletesItsOutputAndKeepsTheRest) 
     if (window.progressMaximum <= 0) return;
     if (whileRunning.empty()) {
       whileRunning = window.buttons;
-      run->btnStopClick();
+      run->Stop();
     } else if (afterStop.empty()) {
       afterStop = window.buttons;
     }
@@ -246,7 +246,7 @@ TEST_F(ConversionRunTest, StopAfterTheEncoderHasEndedStillDeletesTheFinishedOutp
   window.AddRow(encoder.Source("a.avi"));
   window.onDispatch = [&] {
     if (!run->IsStopped && encoder.RunningEncoders() == 0 && !encoder.UnfinishedOutputs().empty()) {
-      run->btnStopClick();
+      run->Stop();
     }
   };
   Run();
@@ -259,7 +259,7 @@ TEST_F(ConversionRunTest, StopWhileTheEncoderNeverTellsItsDurationStillStops) {
   encoder.Script("say waiting for nothing\nhang\n");
   window.AddRow(encoder.Source("a.avi"));
   window.onDispatch = [&] {
-    if (window.dispatches == 50) run->btnStopClick();
+    if (window.dispatches == 50) run->Stop();
   };
   Run();
   EXPECT_EQ(window.rows[0].status, "Stopped");
@@ -405,14 +405,14 @@ TEST_F(ConversionRunTest, ConvertDuringABatchStartsNoSecondBatchAndAnotherConver
   encoder.Script(SuccessfulScript());
   window.AddRow(encoder.Source("a.avi"));
   window.AddRow(encoder.Source("b.avi"));
-  window.onDispatch = [&] { run->btnConvertClick(); };
+  window.onDispatch = [&] { run->Convert(); };
   Run();
   const std::vector<std::string> once = {"Converting...", "Converted"};
   EXPECT_EQ(window.rows[0].statusHistory, once);
   EXPECT_EQ(window.rows[1].statusHistory, once);
 
   window.onDispatch = nullptr;
-  run->btnConvertClick();
+  run->Convert();
   EXPECT_EQ(window.rows[0].statusHistory.size(), 4u);
   EXPECT_EQ(window.Statuses(), (std::vector<std::string>{"Converted", "Converted"}));
 }
@@ -453,7 +453,7 @@ TEST_F(ConversionRunTest, AFolderThatVanishesMidBatchFailsOnlyTheRowsAfterIt) {
   encoder.Script(SuccessfulScript());
   vanishing.AddRow(encoder.Source("a.avi"));
   vanishing.AddRow(encoder.Source("b.avi"));
-  ConversionRun(vanishing, system, endOfBatch, encoder.Paths()).btnConvertClick();
+  ConversionRun(vanishing, system, endOfBatch, encoder.Paths()).Convert();
   EXPECT_EQ(vanishing.Statuses(),
             (std::vector<std::string>{"Converted", "Error: Cannot convert this file"}));
   EXPECT_NE(vanishing.rows[1].report.reason.find("vanishing"), std::string::npos)
@@ -563,12 +563,12 @@ TEST_F(ConversionRunTest, AStopStopsThisRunsEncoderAndNoOtherCopys) {
   ConversionRun other(otherWindow, otherSystem, otherEnd, otherPaths);
   // The output is written only at the end: an encoder that was killed leaves none.
   encoder.Script(std::string(kDuration) + "progress 1\nsleep 1500\noutput 6000\n");
-  std::thread copy([&] { other.btnConvertClick(); });
+  std::thread copy([&] { other.Convert(); });
   while (encoder.RunningEncoders() == 0) platform::SleepMilliseconds(5);
 
   window.AddRow(encoder.Source("mine.avi"));
   window.onDispatch = [&] {
-    if (window.progressMaximum > 0 && !run->IsStopped) run->btnStopClick();
+    if (window.progressMaximum > 0 && !run->IsStopped) run->Stop();
   };
   Run();
   copy.join();

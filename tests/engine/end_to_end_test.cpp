@@ -13,12 +13,12 @@
 #include "engine/conversion_run.h"
 #include "engine/duration_probe.h"
 #include "engine/presets.h"
+#include "platform/file_names.h"
+#include "platform/platform.h"
 #include "tests/engine/h264_stream.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_folder.h"
-#include "util/file_names.h"
-#include "util/platform.h"
 
 namespace tb {
 namespace {
@@ -102,7 +102,7 @@ class EndToEnd : public ::testing::Test {
     ConversionRun run(
         window_, system_, endOfBatch_,
         {folder_ / "ffmpeg" / "", folder_ / "conversion_output1.txt", folder_ / "no-sound.wav"});
-    run.btnConvertClick();
+    run.Convert();
   }
 
   std::filesystem::path Output(const std::string& baseName) const {

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/file_names.h"
 #include "tests/support/run_tool.h"
-#include "util/file_names.h"
 
 namespace tb::test {
 namespace {

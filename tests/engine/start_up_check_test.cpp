@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/conversion_run.h"
+#include "platform/file_names.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/temp_folder.h"
-#include "util/file_names.h"
 
 namespace tb {
 namespace {
@@ -73,7 +73,7 @@ class StartUpCheckTest : public ::testing::Test {
   void Run() {
     ConversionRun run(window_, encoder_, endOfBatch_,
                       {folder_ / "ffmpeg" / "", folder_ / "log", folder_ / "sound.wav"});
-    run.btnConvertClick();
+    run.Convert();
   }
 
   test::TempFolder folder_;

@@ -8,11 +8,11 @@
 
 #include <fstream>
 
+#include "platform/platform.h"
 #include "settings/registry_data.h"
 #include "settings/registry_functions.h"
 #include "tests/settings/registry_value_printer.h"
 #include "tests/support/temp_folder.h"
-#include "util/platform.h"
 
 namespace tb::settings {
 namespace {

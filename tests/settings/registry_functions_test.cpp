@@ -11,9 +11,9 @@
 #include <random>
 #include <thread>
 
+#include "platform/platform.h"
 #include "settings/registry_data.h"
 #include "tests/settings/registry_value_printer.h"
-#include "util/platform.h"
 
 namespace tb::settings {
 namespace {

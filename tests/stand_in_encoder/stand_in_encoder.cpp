@@ -32,8 +32,8 @@
 #include <utility>
 #include <vector>
 
-#include "util/file_names.h"
-#include "util/platform.h"
+#include "platform/file_names.h"
+#include "platform/platform.h"
 
 namespace {
 

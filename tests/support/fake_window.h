@@ -10,7 +10,7 @@
 
 #include "engine/end_of_batch_actions.h"
 #include "engine/run_window.h"
-#include "util/system.h"
+#include "platform/system.h"
 
 namespace tb::test {
 

@@ -1,7 +1,7 @@
 #include "tests/support/run_tool.h"
 
+#include "platform/platform.h"
 #include "tests/support/temp_folder.h"
-#include "util/platform.h"
 
 namespace tb::test {
 

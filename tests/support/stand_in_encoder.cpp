@@ -1,8 +1,8 @@
 #include "tests/support/stand_in_encoder.h"
 
 #include "engine/unfinished_output.h"
-#include "util/file_names.h"
-#include "util/platform.h"
+#include "platform/file_names.h"
+#include "platform/platform.h"
 
 namespace tb::test {
 

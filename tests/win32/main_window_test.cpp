@@ -9,10 +9,10 @@
 
 #include <cwctype>
 
+#include "platform/file_names.h"
+#include "platform/platform.h"
 #include "tests/support/temp_folder.h"
 #include "tests/win32/win32_fixture.h"
-#include "util/file_names.h"
-#include "util/platform.h"
 #include "win32/message_loop.h"
 #include "win32/open_files_hand_off.h"
 #include "win32/wide_text.h"

@@ -7,9 +7,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include "platform/file_names.h"
 #include "tests/support/temp_folder.h"
 #include "tests/win32/win32_fixture.h"
-#include "util/file_names.h"
 #include "win32/wide_text.h"
 
 namespace tb::test {

@@ -6,7 +6,7 @@
 
 #include "tests/win32/win32_fakes.h"
 #include "tests/win32/win32_fixture.h"
-#include "win32/uFrmSettings.h"
+#include "win32/settings_dialog.h"
 #include "win32/wide_text.h"
 
 namespace tb::test {
@@ -25,12 +25,12 @@ class SettingsDialogTest : public testing::Test {
     dialog_.reset();
     DestroyWindow(owner_);
   }
-  win32::TFrmSettings& MakeDialog() {
-    dialog_ = std::make_unique<win32::TFrmSettings>(store, desktop, owner_);
+  win32::SettingsDialog& MakeDialog() {
+    dialog_ = std::make_unique<win32::SettingsDialog>(store, desktop, owner_);
     return *dialog_;
   }
   // Shows the dialog modally; the step runs inside and ends the showing.
-  void ShowAndThen(win32::TFrmSettings& dialog, std::function<void()> step) {
+  void ShowAndThen(win32::SettingsDialog& dialog, std::function<void()> step) {
     Repeatedly([&dialog, step] {
       if (!IsWindowVisible(dialog.Handle())) return false;
       step();
@@ -45,11 +45,11 @@ class SettingsDialogTest : public testing::Test {
 
  private:
   HWND owner_;
-  std::unique_ptr<win32::TFrmSettings> dialog_;
+  std::unique_ptr<win32::SettingsDialog> dialog_;
 };
 
 TEST_F(SettingsDialogTest, MadeHiddenAsDesignedWithTabFromShutdownToOkToSound) {
-  win32::TFrmSettings& dialog = MakeDialog();
+  win32::SettingsDialog& dialog = MakeDialog();
   EXPECT_FALSE(IsWindowVisible(dialog.Handle()));
   EXPECT_EQ(TextOf(dialog.Handle()), "Settings");
   RECT client;
@@ -84,7 +84,7 @@ TEST_F(SettingsDialogTest, MadeHiddenAsDesignedWithTabFromShutdownToOkToSound) {
 TEST_F(SettingsDialogTest, TheStoredStatesAreShownAndEveryClickWritesTheNewOne) {
   store.SetNumber("CheckBox1", 0);
   store.SetNumber("CheckBox2", 7);
-  win32::TFrmSettings& dialog = MakeDialog();
+  win32::SettingsDialog& dialog = MakeDialog();
   EXPECT_FALSE(Checked(dialog.CheckBox1));
   EXPECT_TRUE(Checked(dialog.CheckBox2));
   EXPECT_EQ(store.writes, (std::vector<std::string>{"CheckBox1=0", "CheckBox2=1"}));
@@ -103,7 +103,7 @@ TEST_F(SettingsDialogTest, TheStoredStatesAreShownAndEveryClickWritesTheNewOne) 
 }
 
 TEST_F(SettingsDialogTest, TheCloseBoxEndsTheShowingAsOkDoesAndEscapeDoesNot) {
-  win32::TFrmSettings& dialog = MakeDialog();
+  win32::SettingsDialog& dialog = MakeDialog();
   bool stayedAfterEscape = false;
   ShowAndThen(dialog, [&] {
     Click(dialog.CheckBox2);

@@ -74,9 +74,9 @@ void Win32Fixture::TearDown() {
 }
 
 void Win32Fixture::MakeWindows() {
-  form_ = std::make_unique<win32::TForm1>(
-      win32::TForm1::Services{desktop, store, system, endOfBatch, encoder.Paths(), false});
-  settings_ = std::make_unique<win32::TFrmSettings>(store, desktop, form_->Handle());
+  form_ = std::make_unique<win32::MainWindow>(
+      win32::MainWindow::Services{desktop, store, system, endOfBatch, encoder.Paths(), false});
+  settings_ = std::make_unique<win32::SettingsDialog>(store, desktop, form_->Handle());
   form_->SetSettingsDialog(settings_.get());
   form_->Show(SW_SHOWNOACTIVATE);
   win32::ProcessMessages();

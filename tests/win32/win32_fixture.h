@@ -14,8 +14,8 @@
 #include "tests/support/fake_window.h"
 #include "tests/support/stand_in_encoder.h"
 #include "tests/win32/win32_fakes.h"
-#include "win32/Unit1.h"
-#include "win32/uFrmSettings.h"
+#include "win32/main_window.h"
+#include "win32/settings_dialog.h"
 
 namespace tb::test {
 
@@ -38,8 +38,8 @@ class Win32Fixture : public testing::Test {
 
   // Made by the test, after it has put what it needs into the store.
   void MakeWindows();
-  win32::TForm1& Form() { return *form_; }
-  win32::TFrmSettings& Settings() { return *settings_; }
+  win32::MainWindow& Form() { return *form_; }
+  win32::SettingsDialog& Settings() { return *settings_; }
 
   // A column of every row, top to bottom, by LVM_GETITEMTEXTW: 0 File, 1 Size, 2 Status.
   std::vector<std::string> Column(int column) const;
@@ -58,8 +58,8 @@ class Win32Fixture : public testing::Test {
   StandInEncoder encoder;
 
  private:
-  std::unique_ptr<win32::TForm1> form_;
-  std::unique_ptr<win32::TFrmSettings> settings_;
+  std::unique_ptr<win32::MainWindow> form_;
+  std::unique_ptr<win32::SettingsDialog> settings_;
 };
 
 }  // namespace tb::test

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file_names.h"
 #include "tests/window/main_window_fixture.h"
-#include "util/file_names.h"
 #include "window/settings_dialog.h"
 
 namespace tb::test {
@@ -28,10 +28,10 @@ class MainWindowCommandsTest : public MainWindowFixture {
 };
 
 TEST_F(MainWindowCommandsTest, OnlyTheWholeCloseCommandNotesTheClose) {
-  Window().WMSysCommand(0xF020);  // minimise
-  Window().WMSysCommand(0xF061);  // the close command with a low bit set
+  Window().SystemCommand(0xF020);  // minimise
+  Window().SystemCommand(0xF061);  // the close command with a low bit set
   EXPECT_FALSE(Window().Run().IsClosing);
-  Window().WMSysCommand(window::kCloseCommand);
+  Window().SystemCommand(window::kCloseCommand);
   EXPECT_TRUE(Window().Run().IsClosing);
   EXPECT_FALSE(Window().Terminated());  // until the application ends
   Window().NoteTerminated();
@@ -41,12 +41,12 @@ TEST_F(MainWindowCommandsTest, OnlyTheWholeCloseCommandNotesTheClose) {
 TEST_F(MainWindowCommandsTest, ConvertRefusesAnEmptyListOrAMissingFolderAndTouchesNothing) {
   MakeSettingsDialog();
   Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox2, true);
-  Window().btnConvertClick();
+  Window().Convert();
   view.chosenFiles.push_back({File("a.avi")});
-  Window().btnAddFilesClick();
+  Window().ChooseFilesToAdd();
   for (const std::string& folder : {std::string(), PathOf("missing")}) {
     view.outputFolder = folder;
-    Window().btnConvertClick();
+    Window().Convert();
   }
   EXPECT_EQ(view.refusals, Texts({"Tesselbrook: There are no files to convert!",
                                   "Tesselbrook: The destination folder does not exist!",
@@ -68,7 +68,7 @@ TEST_F(MainWindowCommandsTest, EachRowComesIntoSightWhenItsConversionStarts) {
   Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox1, false);
   Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox2, true);
   view.outputFolder = PathToUtf8(files.Path());
-  Window().btnConvertClick();
+  Window().Convert();
   EXPECT_EQ(view.scrolledTo, std::vector<int>({0, 1, 2}));
   EXPECT_EQ(view.Statuses(), Texts(3, "Error: Cannot convert this file"));
   // The options are the settings dialog's boxes as the batch ends.
@@ -83,7 +83,7 @@ TEST_F(MainWindowCommandsTest, StopAndTheBatchsEndHandTheFocusToConvert) {
   }
   Window().SetButtonEnabled(RunButton::Stop, true);
   view.focus = "btnStop";
-  Window().btnStopClick();
+  Window().Stop();
   EXPECT_TRUE(Window().Run().IsStopped);
   EXPECT_EQ(view.focus, "btnConvert");
 
@@ -119,7 +119,7 @@ TEST_F(MainWindowCommandsTest, TheProgressBarNeverHasAnEmptyRangeAndShowsWithinI
 TEST_F(MainWindowCommandsTest, SettingsShowsTheDialogAndItsBoxesAreTheLiveOptions) {
   EXPECT_FALSE(Window().PlaySoundWhenDone());  // no dialog yet
   MakeSettingsDialog();
-  Window().btnSettingsClick();
+  Window().ShowSettings();
   EXPECT_EQ(view.settingsShown, 1);
   EXPECT_TRUE(Window().PlaySoundWhenDone());
   EXPECT_FALSE(Window().ShutdownWhenDone());
@@ -131,15 +131,15 @@ TEST_F(MainWindowCommandsTest, SettingsShowsTheDialogAndItsBoxesAreTheLiveOption
 
 TEST_F(MainWindowCommandsTest, AnErrorInAHandlerIsShownCaptionedWithTheTitleAndTheWindowGoesOn) {
   view.fileDialogFailure = "Cannot show the file dialog";
-  Window().btnAddFilesClick();
+  Window().ChooseFilesToAdd();
   view.fileDialogFailure = "Really?";
-  Window().btnAddFilesClick();
+  Window().ChooseFilesToAdd();
   // A full stop ends the text unless its last character already is one or lower.
   EXPECT_EQ(view.errors,
             Texts({"Tesselbrook: Cannot show the file dialog.", "Tesselbrook: Really?."}));
   view.fileDialogFailure.clear();
   view.chosenFiles.push_back({File("a.avi")});
-  Window().btnAddFilesClick();
+  Window().ChooseFilesToAdd();
   EXPECT_EQ(view.rows.size(), 1u);
 }
 
@@ -154,7 +154,7 @@ TEST_F(MainWindowCommandsTest, EachRowTellsWhyItFailedAndHowLongItTookAndShowsIt
   Window().AddFiles({broken, missing});
   EXPECT_EQ(view.tooltips.count(0), 0u);  // a new row's tooltip is its path, given with the row
   view.outputFolder = PathToUtf8(encoder.Outputs());
-  Window().btnConvertClick();
+  Window().Convert();
 
   ASSERT_EQ(view.Statuses(), Texts(2, "Error: Cannot convert this file"));
   // The encoder's own line, as it wrote it, and the time the row took.
@@ -178,7 +178,7 @@ TEST_F(MainWindowCommandsTest, EachRowTellsWhyItFailedAndHowLongItTookAndShowsIt
   const std::filesystem::path log = Window().Rows().At(0).log;
   ASSERT_TRUE(std::filesystem::exists(log));
   view.selected = {0};
-  Window().btnRemoveClick();
+  Window().RemoveSelected();
   EXPECT_FALSE(std::filesystem::exists(log));
 }
 

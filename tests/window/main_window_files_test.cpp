@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/conversion_run.h"
+#include "platform/file_names.h"
 #include "tests/window/main_window_fixture.h"
-#include "util/file_names.h"
 
 namespace tb::test {
 namespace {
@@ -25,7 +25,7 @@ class MainWindowFilesTest : public MainWindowFixture {
  protected:
   void Add(const Texts& files) {
     view.chosenFiles.push_back(files);
-    Window().btnAddFilesClick();
+    Window().ChooseFilesToAdd();
   }
   // The rules' rows must be the ones the window shows.
   void ExpectShownAsKept() {
@@ -162,12 +162,12 @@ TEST_F(MainWindowFilesTest, RemoveTakesExactlyTheSelectedRowsAndTheOthersKeepThe
     all.push_back(File(name));
   }
   Add(all);
-  Window().btnRemoveClick();  // nothing selected
+  Window().RemoveSelected();  // nothing selected
   EXPECT_EQ(view.Captions(), all);
 
   // Scattered, in any order, with a run of neighbours.
   view.selected = {4, 1, 2};
-  Window().btnRemoveClick();
+  Window().RemoveSelected();
   EXPECT_EQ(view.Captions(), Texts({all[0], all[3], all[5]}));
   EXPECT_EQ(view.ImageIndexes(), std::vector<int>({0, 3, 5}));
   EXPECT_EQ(view.iconFiles.size(), 6u);
@@ -181,11 +181,11 @@ TEST_F(MainWindowFilesTest, RemoveTakesExactlyTheSelectedRowsAndTheOthersKeepThe
 }
 
 TEST_F(MainWindowFilesTest, ClearAllEmptiesTheListAndLaterFilesGetNewIcons) {
-  Window().btnClearAllClick();  // an empty list stays as it is
+  Window().ClearAll();  // an empty list stays as it is
   EXPECT_EQ(view.clears, 0);
   const std::string a = File("a.avi");
   Add({a, File("b.avi")});
-  Window().btnClearAllClick();
+  Window().ClearAll();
   EXPECT_EQ(view.clears, 1);
   EXPECT_TRUE(view.rows.empty());
   EXPECT_EQ(Window().RowCount(), 0);

@@ -1,6 +1,6 @@
 #include "tests/window/main_window_fixture.h"
 
-#include "util/file_names.h"
+#include "platform/file_names.h"
 
 namespace tb::test {
 

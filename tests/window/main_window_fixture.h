@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/system.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/stand_in_encoder.h"
 #include "tests/support/temp_folder.h"
 #include "tests/window/fake_views.h"
 #include "tests/window/memory_store.h"
-#include "util/system.h"
 #include "window/main_window.h"
 
 namespace tb::test {

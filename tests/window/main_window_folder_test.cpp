@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file_names.h"
 #include "settings/registry_functions.h"
 #include "tests/window/main_window_fixture.h"
-#include "util/file_names.h"
 #include "window/links.h"
 #include "window/output_folder.h"
 #include "window/settings_store.h"
@@ -42,7 +42,7 @@ TEST_P(OutputFolderAtStartTest, IsTheStoredFolderIfItExistsElseTheVideosFolderCr
   if (sample.storedFolderExists) std::filesystem::create_directories(Utf8ToPath(picked));
   if (sample.stored) store.SetText(window::kOutputFolderValue, picked);
 
-  Window().FormCreate();
+  Window().Start();
   const bool useStored = sample.stored && sample.storedFolderExists;
   EXPECT_EQ(view.outputFolder, useStored ? picked : PathToUtf8(VideosFolder()));
   EXPECT_EQ(std::filesystem::is_directory(VideosFolder()), sample.videosFolderExists || !useStored);
@@ -65,10 +65,10 @@ TEST_F(MainWindowFolderTest, WithoutAVideosFolderTheBoxStaysEmpty) {
 
 TEST_F(MainWindowFolderTest, AStoreErrorAtStartIsShownAndLeavesTheBoxEmpty) {
   store.failReads = true;
-  Window().FormCreate();
+  Window().Start();
   store.failReads = false;
   store.SetNumber(window::kOutputFolderValue, 1);  // a number where a text belongs
-  Window().FormCreate();
+  Window().Start();
   EXPECT_EQ(view.errors, Texts({"Tesselbrook: Failed to get data for 'edOutputDir'",
                                 "Tesselbrook: Invalid data type for 'edOutputDir'"}));
   EXPECT_EQ(view.outputFolder, "");
@@ -79,14 +79,14 @@ TEST_F(MainWindowFolderTest, AStoreErrorAtStartIsShownAndLeavesTheBoxEmpty) {
 
 TEST_F(MainWindowFolderTest, APickedFolderIsStoredAtOnceWithADelimiterAndACancelChangesNothing) {
   view.outputFolder = "typed";
-  Window().Button3Click();  // cancelled
+  Window().PickOutputFolder();  // cancelled
   EXPECT_EQ(view.outputFolder, "typed");
   EXPECT_TRUE(store.writes.empty());
 
   view.chosenFolders = {"/media/films", "/media/series" + kDelimiter};
-  Window().Button3Click();
+  Window().PickOutputFolder();
   EXPECT_EQ(view.outputFolder, "/media/films" + kDelimiter);
-  Window().Button3Click();
+  Window().PickOutputFolder();
   EXPECT_EQ(view.outputFolder, "/media/series" + kDelimiter);
   EXPECT_EQ(store.writes, Texts({"edOutputDir=/media/films" + kDelimiter,
                                  "edOutputDir=/media/series" + kDelimiter}));
@@ -96,7 +96,7 @@ TEST_F(MainWindowFolderTest, APickedFolderIsStoredAtOnceWithADelimiterAndACancel
 TEST_F(MainWindowFolderTest, AStoreThatCannotBeWrittenIsShownAndTheBoxKeepsThePick) {
   store.failingWrites = {window::kOutputFolderValue};
   view.chosenFolders = {"/media/films"};
-  Window().Button3Click();
+  Window().PickOutputFolder();
   EXPECT_EQ(view.outputFolder, "/media/films" + kDelimiter);
   // No full stop after a closing quote, whose code is below 46.
   EXPECT_EQ(view.errors, Texts({"Tesselbrook: Failed to set data for 'edOutputDir'"}));
@@ -104,28 +104,28 @@ TEST_F(MainWindowFolderTest, AStoreThatCannotBeWrittenIsShownAndTheBoxKeepsThePi
 
 TEST_F(MainWindowFolderTest, OpenOpensAnExistingFolderIgnoresAMissingOneAndReportsNoFileManager) {
   view.outputFolder = PathToUtf8(files.Path());
-  Window().Button4Click();
+  Window().OpenOutputFolder();
   view.outputFolder = PathOf("missing");
-  Window().Button4Click();
+  Window().OpenOutputFolder();
   view.outputFolder = "";
-  Window().Button4Click();
+  Window().OpenOutputFolder();
   EXPECT_EQ(view.opened, Texts({PathToUtf8(files.Path())}));
   EXPECT_TRUE(view.errors.empty());
 
   view.shellOpens = false;
   view.outputFolder = PathToUtf8(files.Path());
-  Window().Button4Click();
+  Window().OpenOutputFolder();
   EXPECT_EQ(view.errors,
             Texts({"Tesselbrook: Cannot open the folder \"" + PathToUtf8(files.Path()) +
                    "\": no file manager could be started."}));
 }
 
 TEST_F(MainWindowFolderTest, TheLinksOpenTheMakersPagesAndABrowserThatFailsIsNotReported) {
-  Window().Label1Click();
-  Window().Image2Click();
+  Window().OpenWebsite();
+  Window().OpenSocialPage();
   EXPECT_EQ(view.opened, Texts({window::kWebsiteAddress, window::kSocialPageAddress}));
   view.shellOpens = false;
-  Window().Label1Click();
+  Window().OpenWebsite();
   EXPECT_TRUE(view.errors.empty());
 }
 

@@ -39,7 +39,7 @@ TEST_P(SettingsLoadTest, ShowsTheStoredStatesAndWritesBackOnlyWhatDiffersFromThe
   if (sample.storedSound) store.SetNumber("CheckBox1", *sample.storedSound);
   if (sample.storedShutdown) store.SetNumber("CheckBox2", *sample.storedShutdown);
   window::SettingsDialog dialog(store, view);
-  dialog.FormCreate();
+  dialog.LoadStoredOptions();
   EXPECT_EQ(dialog.Checked(SettingsCheckBox::CheckBox1), sample.sound);
   EXPECT_EQ(dialog.Checked(SettingsCheckBox::CheckBox2), sample.shutdown);
   EXPECT_EQ(view.shown[SettingsCheckBox::CheckBox1], sample.sound);
@@ -83,7 +83,7 @@ TEST(SettingsDialogLogicTest, ALoadErrorIsShownAndSkipsTheRestOfTheLoad) {
     store.SetNumber("CheckBox2", 1);
     if (sample.soundWriteFails) store.failingWrites = {"CheckBox1"};
     window::SettingsDialog dialog(store, view);
-    dialog.FormCreate();
+    dialog.LoadStoredOptions();
     EXPECT_EQ(dialog.Checked(SettingsCheckBox::CheckBox1), sample.sound) << sample.name;
     EXPECT_FALSE(dialog.Checked(SettingsCheckBox::CheckBox2)) << sample.name;
     EXPECT_EQ(view.errors, Texts({sample.error})) << sample.name;
@@ -95,7 +95,7 @@ TEST(SettingsDialogLogicTest, EveryChangeOfStateIsWrittenAndTheSameStateRunsNoth
   FakeSettingsDialogView view;
   MemoryStore store;
   window::SettingsDialog dialog(store, view);
-  dialog.FormCreate();
+  dialog.LoadStoredOptions();
   dialog.CheckBoxChanged(SettingsCheckBox::CheckBox2, true);
   dialog.CheckBoxChanged(SettingsCheckBox::CheckBox2, true);  // the state it has: nothing
   dialog.CheckBoxChanged(SettingsCheckBox::CheckBox2, false);
@@ -121,7 +121,7 @@ TEST(SettingsDialogLogicTest, OkClosesTheDialogAndStoresNothing) {
   FakeSettingsDialogView view;
   MemoryStore store;
   window::SettingsDialog dialog(store, view);
-  dialog.btnOKClick();
+  dialog.Confirm();
   EXPECT_EQ(view.closes, 1);
   EXPECT_TRUE(store.writes.empty());
 }

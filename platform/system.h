@@ -1,0 +1,78 @@
+#pragma once
+// The seam between the engine and the operating system: time, processes and files. Every method
+// goes straight to the platform layer; a test derives from it and replaces what it needs to drive
+// (a clock that jumps, a stop that is refused, a start that fails).
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tb {
+
+class System {
+ public:
+  virtual ~System() = default;
+
+  virtual std::uint32_t TickCount() { return platform::TickCount(); }
+  // Waits without a window: until a handle is signalled or the time has passed.
+  virtual bool WaitForHandles(const std::vector<platform::WaitHandle>& handles,
+                              std::uint32_t milliseconds) {
+    return platform::WaitForHandles(handles, milliseconds);
+  }
+
+  virtual bool FileExists(const std::filesystem::path& file) { return platform::FileExists(file); }
+  virtual bool DirectoryExists(const std::filesystem::path& folder) {
+    return platform::DirectoryExists(folder);
+  }
+  virtual bool IsRegularFile(const std::filesystem::path& file) {
+    return platform::IsRegularFile(file);
+  }
+  virtual std::vector<std::filesystem::path> SearchPathFolders() {
+    return platform::SearchPathFolders();
+  }
+  virtual std::optional<platform::FileIdentity> IdentityOf(const std::filesystem::path& entry) {
+    return platform::IdentityOf(entry);
+  }
+  virtual std::int64_t FileSizeOf(const std::filesystem::path& file) {
+    return platform::FileSizeOf(file);
+  }
+  virtual void DeleteFileForced(const std::filesystem::path& file) {
+    platform::DeleteFileForced(file);
+  }
+  virtual std::string ReadFileBytes(const std::filesystem::path& file, std::uint64_t offset,
+                                    std::uint64_t maxBytes) {
+    return platform::ReadFileBytes(file, offset, maxBytes);
+  }
+  virtual std::unique_ptr<platform::FileWatch> WatchFile(const std::filesystem::path& file) {
+    return std::make_unique<platform::FileWatch>(file);
+  }
+
+  virtual std::unique_ptr<platform::HeldFile> CreateHeldFile(const std::filesystem::path& file) {
+    return platform::CreateHeldFile(file);
+  }
+  virtual bool RemoveIfAbandoned(const std::filesystem::path& file) {
+    return platform::RemoveIfAbandoned(file);
+  }
+  virtual std::string ReadFileStart(const std::filesystem::path& file, std::size_t maxBytes) {
+    return platform::ReadFileStart(file, maxBytes);
+  }
+  virtual std::optional<std::uint64_t> LargestFileIn(const std::filesystem::path& folder) {
+    return platform::LargestFileIn(folder);
+  }
+
+  virtual std::optional<platform::ChildProcess> StartProcess(const platform::ProcessLaunch& l) {
+    return platform::StartProcess(l);
+  }
+  virtual bool IsProcessRunning(platform::ChildProcess& child) {
+    return platform::IsProcessRunning(child);
+  }
+  virtual void StopProcess(platform::ChildProcess& child) { platform::StopProcess(child); }
+  virtual void ReleaseProcess(platform::ChildProcess& child) { platform::ReleaseProcess(child); }
+};
+
+}  // namespace tb

@@ -1,0 +1,14 @@
+#include <QApplication>
+
+#include "qt/event_wait.h"
+
+namespace tb::qt {
+
+std::unique_ptr<QObject> CloseAllWindowsOnInterrupt() {
+  platform::CatchInterrupts(platform::Interrupt::Close);
+  return WhenSignalled(platform::InterruptWaitHandle(), [] {
+    if (platform::TakeInterrupt() != platform::Interrupt::None) QApplication::closeAllWindows();
+  });
+}
+
+}  // namespace tb::qt

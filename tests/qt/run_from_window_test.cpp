@@ -1,0 +1,209 @@
+// Batches started from the main window with the stand-in encoder: a refusal, the buttons before,
+// during and after a batch and after Stop, the focus after Stop, the row in sight, the progress of
+// the current file, the end-of-batch options and the close in the middle of a batch.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <csignal>
+
+#include "platform/file_names.h"
+#include "qt/event_wait.h"
+#include "qt/file_list_model.h"
+#include "qt/file_list_view.h"
+#include "tests/qt/window_fixture.h"
+
+namespace tb::test {
+namespace {
+
+// Enabled states of Add, Convert, Remove, Clear All and Stop, in that order.
+using ButtonStates = std::vector<bool>;
+
+class RunFromWindowTest : public WindowFixture {
+ protected:
+  void SetUp() override {
+    MakeWindows();
+    Form().edOutputDir->setText(QString::fromStdString(PathToUtf8(encoder.Outputs())));
+  }
+  void AddSources(const std::vector<std::string>& names) {
+    std::vector<std::string> files;
+    for (const std::string& name : names) files.push_back(encoder.Source(name));
+    Form().Logic().AddFiles(files);
+  }
+  ButtonStates Buttons() {
+    return {Form().btnAddFiles->isEnabled(), Form().btnConvert->isEnabled(),
+            Form().btnRemove->isEnabled(), Form().btnClearAll->isEnabled(),
+            Form().btnStop->isEnabled()};
+  }
+};
+
+const ButtonStates kIdle{true, true, true, true, false};
+const ButtonStates kRunning{false, false, false, false, true};
+const ButtonStates kAfterStop{true, true, false, false, false};
+
+TEST_F(RunFromWindowTest, AnEmptyListIsRefusedWithoutTouchingAnything) {
+  Click(Form().btnConvert);
+  EXPECT_EQ(desktop.refusals,
+            std::vector<QString>({"Tesselbrook: There are no files to convert!"}));
+  EXPECT_EQ(Buttons(), kIdle);
+  EXPECT_TRUE(endOfBatch.actions.empty());
+}
+
+TEST_F(RunFromWindowTest, ABatchConvertsEveryRowShowsProgressAndEndsWithTheChosenActions) {
+  // Slow enough for the test's timer to see each row at work.
+  encoder.Script(
+      "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\n"
+      "progress 1\nprogress 2\nprogress 3\nsleep 100\noutput 6000\n");
+  WriteFile(encoder.Paths().soundFile, "RIFF");
+  AddSources({"a.avi", "b.mkv"});
+  ButtonStates during;
+  int largestMaximum = 0;
+  Repeatedly([&] {
+    largestMaximum = std::max(largestMaximum, Form().Logic().ProgressMaximum());
+    if (during.empty() && Form().btnStop->isEnabled()) {
+      during = Buttons();
+      // Switched on in the middle of the batch: this batch ends with the power-off.
+      Settings().CheckBox2->setChecked(true);
+    }
+    return false;
+  });
+
+  Click(Form().btnConvert);
+  EXPECT_EQ(during, kRunning);
+  EXPECT_EQ(Statuses(), QStringList({"Converted", "Converted"}));
+  EXPECT_EQ(largestMaximum, 3);
+  EXPECT_EQ(Buttons(), kIdle);
+  EXPECT_EQ(endOfBatch.actions,
+            std::vector<std::string>({"shutdown", "sound music-box-big-daddy.wav"}));
+  EXPECT_TRUE(desktop.errors.empty());
+}
+
+TEST_F(RunFromWindowTest, StopEndsTheBatchWithTheCurrentRowStoppedAndTheButtonsInTurn) {
+  encoder.Script(
+      "say   Duration: 00:00:10.00, start: 0.000000, bitrate: 900 kb/s\n"
+      "progress 5\noutput 6000\nhang\n");
+  Settings().CheckBox1->setChecked(false);
+  AddSources({"a.avi", "b.avi"});
+  QString percentage;
+  QString title;
+  ButtonStates afterStop;
+  QWidget* focusAfterStop = nullptr;
+  Repeatedly([&] {
+    if (Form().Logic().ProgressPosition() != 5) return false;
+    percentage = Form().ProgressBar1->text();
+    title = Form().windowTitle();
+    Click(Form().btnStop);
+    afterStop = Buttons();
+    focusAfterStop = QApplication::focusWidget();
+    return true;
+  });
+
+  Click(Form().btnConvert);
+  // Halfway through the first of two ten-second files: a quarter of the whole batch.
+  EXPECT_EQ(percentage, QString::fromUtf8("25% \u00b7 file 1 of 2 \u00b7 estimating\u2026"));
+  EXPECT_EQ(title, QString::fromUtf8("25% \u00b7 Tesselbrook v1.0"));
+  EXPECT_EQ(Form().windowTitle(), "Tesselbrook v1.0");
+  EXPECT_EQ(afterStop, kAfterStop);
+  // Not the output folder's box, where the next key typed would replace the folder.
+  EXPECT_EQ(focusAfterStop, Form().btnConvert);
+  EXPECT_EQ(Statuses(), QStringList({"Stopped", "Ready..."}));
+  EXPECT_FALSE(std::filesystem::exists(encoder.Outputs() / "Converted-a.mp4"));
+  EXPECT_EQ(Buttons(), kIdle);
+  EXPECT_EQ(encoder.RunningEncoders(), 0);
+}
+
+TEST_F(RunFromWindowTest, ClosingTheWindowDuringABatchStopsTheEncoderAndStartsNoFurtherRow) {
+  encoder.Script(
+      "say   Duration: 00:00:10.00, start: 0.000000, bitrate: 900 kb/s\n"
+      "progress 1\nhang\n");
+  AddSources({"a.avi", "b.avi"});
+  bool encoderWasRunning = false;
+  Repeatedly([&] {
+    if (Form().Logic().ProgressMaximum() != 10) return false;
+    encoderWasRunning = encoder.RunningEncoders() >= 1;
+    Form().close();
+    return true;
+  });
+
+  Click(Form().btnConvert);
+  EXPECT_TRUE(encoderWasRunning);
+  EXPECT_TRUE(Form().Logic().Terminated());
+  EXPECT_EQ(encoder.RunningEncoders(), 0);
+  EXPECT_EQ(Statuses(), QStringList({"Stopped", "Ready..."}));
+  EXPECT_FALSE(Form().isVisible());
+}
+
+TEST_F(RunFromWindowTest, TheProgramEndsOnceTheBatchThatTheCloseStoppedHasReturned) {
+  encoder.Script(
+      "say   Duration: 00:00:10.00, start: 0.000000, bitrate: 900 kb/s\n"
+      "progress 1\nhang\n");
+  AddSources({"a.avi"});
+  bool batchReturned = false;
+  QTimer::singleShot(0, [&] {
+    Form().Logic().Convert();
+    batchReturned = true;
+  });
+  Repeatedly([&] {
+    if (Form().Logic().ProgressMaximum() != 10) return false;
+    Form().close();
+    return true;
+  });
+  QTimer::singleShot(30000, [] { QCoreApplication::exit(1); });  // it never ended
+
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_TRUE(batchReturned);
+  EXPECT_EQ(encoder.RunningEncoders(), 0);
+}
+
+TEST_F(RunFromWindowTest, TheRowBeingConvertedIsScrolledIntoSight) {
+  // Slow enough for the test's timer to see each row at work.
+  encoder.Script(
+      "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\n"
+      "progress 1\nprogress 2\nprogress 3\nsleep 100\noutput 6000\n");
+  Settings().CheckBox1->setChecked(false);
+  std::vector<std::string> names;
+  for (int at = 0; at < 30; ++at) names.push_back("clip-" + std::to_string(at) + ".avi");
+  AddSources(names);
+  // The last row converts; the others name files that are gone.
+  for (int at = 0; at + 1 < 30; ++at) std::filesystem::remove(encoder.Sources() / names[at]);
+  bool lastRowInSight = false;
+  Repeatedly([&] {
+    if (Form().LvItems->At(29).status != "Converting...") return false;
+    const QRect cell = Form().Lv->visualRect(Form().LvItems->index(29, 0));
+    lastRowInSight = Form().Lv->viewport()->rect().contains(cell);
+    return true;
+  });
+
+  Click(Form().btnConvert);
+  EXPECT_TRUE(lastRowInSight);
+  EXPECT_EQ(Form().LvItems->At(29).status, "Converted");
+}
+
+TEST_F(RunFromWindowTest, ATerminationRequestFromOutsideEndsTheBatchAsTheCloseDoes) {
+  encoder.Script(
+      "say   Duration: 00:00:10.00, start: 0.000000, bitrate: 900 kb/s\n"
+      "progress 1\noutput 6000\nhang\n");
+  AddSources({"a.avi", "b.avi"});
+  const auto closer = qt::CloseAllWindowsOnInterrupt();
+  Repeatedly([&] {
+    if (Form().Logic().ProgressMaximum() != 10) return false;
+    // As a logout or `kill` sends it.
+    std::raise(SIGTERM);
+    return true;
+  });
+
+  Click(Form().btnConvert);
+  EXPECT_TRUE(Form().Logic().Terminated());
+  EXPECT_EQ(encoder.RunningEncoders(), 0);
+  EXPECT_EQ(Statuses(), QStringList({"Stopped", "Ready..."}));
+  EXPECT_FALSE(std::filesystem::exists(encoder.Outputs() / "Converted-a.mp4"));
+}
+
+}  // namespace
+}  // namespace tb::test

@@ -1,0 +1,73 @@
+// Tesselbrook on Windows: makes the main window and the settings dialog with the system's own
+// controls, lists the video files named on the command line (as Explorer's "Open with" names
+// them), and runs until the main window is closed; nothing is saved at exit, since every setting
+// is stored as it changes. Files named while the program's window is already open go to that
+// window instead, so that a selection opened at once (one start per file) is listed together.
+//
+//   tesselbrook.exe [FILE...]
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/file_names.h"
+#include "platform/platform.h"
+#include "platform/system.h"
+#include "win32/desktop.h"
+#include "win32/desktop_end_of_batch.h"
+#include "win32/main_window.h"
+#include "win32/message_loop.h"
+#include "win32/open_files_hand_off.h"
+#include "win32/settings_dialog.h"
+#include "window/settings_store.h"
+
+namespace {
+
+// The files named on the command line, by their full paths, which another start's window can
+// open too.
+std::vector<std::string> NamedFiles(const std::vector<std::string>& arguments) {
+  std::vector<std::string> files;
+  for (std::size_t at = 1; at < arguments.size(); ++at) {
+    std::error_code error;
+    const std::filesystem::path full =
+        std::filesystem::absolute(tb::Utf8ToPath(arguments[at]), error);
+    files.push_back(error ? arguments[at] : tb::PathToUtf8(full));
+  }
+  return files;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments = tb::platform::ProgramArguments(argc, argv);
+  tb::win32::OpenWindowLock openWindowLock;
+  if (arguments.size() > 1 && tb::win32::HandFilesToOpenWindow(NamedFiles(arguments))) return 0;
+
+  // The file dialogs are COM objects of this one thread.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+
+  tb::win32::Desktop desktop;
+  tb::window::SettingsStore store;
+  tb::System system;
+  tb::win32::DesktopEndOfBatch endOfBatch(tb::win32::SystemEndOfBatchCalls(), desktop);
+
+  tb::win32::MainWindow mainWindow({desktop, store, system, endOfBatch});
+  tb::win32::SettingsDialog settingsDialog(store, desktop, mainWindow.Handle());
+  mainWindow.SetSettingsDialog(&settingsDialog);
+  mainWindow.Logic().CommandLineFiles(arguments);
+
+  mainWindow.Show(SW_SHOWDEFAULT);
+  openWindowLock.Release();
+  tb::win32::RunMessagesUntil([] { return false; });
+  // A power-off that a batch promised is still due after the window has been closed.
+  endOfBatch.WaitForCountdown();
+  CoUninitialize();
+  return 0;
+}

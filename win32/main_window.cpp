@@ -1,0 +1,731 @@
+#include "win32/main_window.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "engine/presets.h"
+#include "win32/desktop.h"
+#include "win32/message_loop.h"
+#include "win32/open_files_hand_off.h"
+#include "win32/resource_ids.h"
+#include "win32/settings_dialog.h"
+#include "win32/wide_text.h"
+#include "window/links.h"
+
+namespace tb::win32 {
+namespace {
+
+constexpr const wchar_t* kWindowClass = L"TesselbrookMainWindow";
+constexpr int kClientWidth = 730;
+constexpr int kClientHeight = 583;
+constexpr COLORREF kLinkColour = RGB(70, 109, 213);
+constexpr COLORREF kSubtitleColour = RGB(180, 180, 180);
+// How far the preset list drops down below its 21 pixels.
+constexpr int kDroppedListHeight = 160;
+constexpr UINT_PTR kDropSubclass = 1;
+constexpr UINT_PTR kBarTextSubclass = 2;
+constexpr UINT kShowEncoderLog = 1;
+// Posted to itself: add the files handed over, after the sender has been answered.
+constexpr UINT kAddHandedFiles = WM_APP + 1;
+
+// Control identifiers, in creation order; clear of IDOK and IDCANCEL, which the dialog keys send.
+enum ControlId : int {
+  kImage1 = 100,
+  kLabel1,
+  kImage2,
+  kBevel1,
+  kBevel2,
+  kLabel2,
+  kBevel3,
+  kLabel3,
+  kBevel4,
+  kLabel4,
+  kImage3,
+  kBtnConvert,
+  kProgressBar1,
+  kLv,
+  kBtnAddFiles,
+  kBtnStop,
+  kBtnRemove,
+  kBtnClearAll,
+  kEdOutputDir,
+  kButton3,
+  kButton4,
+  kBtnSettings,
+  kComboBox1,
+};
+
+constexpr DWORD kFlat = WS_CLIPSIBLINGS;
+constexpr DWORD kPicture = kFlat | SS_OWNERDRAW;
+constexpr DWORD kLabel = kFlat | SS_LEFT | SS_NOPREFIX;
+constexpr DWORD kLine = kFlat | SS_ETCHEDHORZ;
+constexpr DWORD kButton = kFlat | WS_TABSTOP | BS_PUSHBUTTON;
+
+std::wstring WindowText(HWND control) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void SetListText(HWND list, int row, int column, const std::string& text) {
+  std::wstring wide = Wide(text);
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = wide.data();
+  SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Services services)
+    : desktop_(services.desktop),
+      endsProgram_(services.endsProgram),
+      logic_(*this, {services.store, services.system, services.endOfBatch, services.paths}) {
+  RegisterWindowClass(kWindowClass, GetSysColorBrush(COLOR_BTNFACE), true);
+  // A fixed frame with the system menu and Minimize; no Maximize, no Help.
+  Create(kWindowClass, Wide(window::kMainWindowCaption).c_str(),
+         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
+         WS_EX_CONTROLPARENT, nullptr, 0, 0, 100, 100);
+  hints_ = std::make_unique<Tooltips>(Handle());
+  icons_ = std::make_unique<FileTypeIcons>(GetDpiForWindow(Handle()));
+  BuildControls();
+  SetKeyboardOrder();
+  Layout(Scale::Of(Handle()));
+  UseDialogKeys(Handle());
+  logic_.Start();
+}
+
+MainWindow::~MainWindow() {
+  StopDialogKeys(Handle());
+  if (bannerBrush_) DeleteObject(bannerBrush_);
+}
+
+HWND MainWindow::Add(HWND control, const DesignRect& rect, bool fitsText) {
+  placements_.push_back({control, rect, fitsText});
+  return control;
+}
+
+void MainWindow::BuildControls() {
+  const HWND self = Handle();
+  Image1 = Add(CreateControl(self, WC_STATICW, L"", kPicture, kImage1), {0, 0, kClientWidth, 80});
+  Label1 = Add(CreateControl(self, WC_STATICW, Wide(window::kWebsiteShortAddress).c_str(),
+                             kLabel | SS_NOTIFY, kLabel1),
+               {568, 27, 124, 13}, true);
+  Image2 =
+      Add(CreateControl(self, WC_STATICW, L"", kPicture | SS_NOTIFY, kImage2), {485, 23, 61, 24});
+  Bevel1 = Add(CreateControl(self, WC_STATICW, L"", kLine, kBevel1), {0, 80, kClientWidth, 2});
+  Bevel2 = Add(CreateControl(self, WC_STATICW, L"", kLine, kBevel2), {0, 322, 734, 2});
+  Label2 =
+      Add(CreateControl(self, WC_STATICW, L"Save video files in this folder:", kLabel, kLabel2),
+          {16, 339, 137, 13}, true);
+  Bevel3 = Add(CreateControl(self, WC_STATICW, L"", kLine, kBevel3), {0, 407, 734, 2});
+  Label3 = Add(CreateControl(self, WC_STATICW, L"Video conversion parameters:", kLabel, kLabel3),
+               {16, 421, 140, 13}, true);
+  Bevel4 = Add(CreateControl(self, WC_STATICW, L"", kLine, kBevel4), {0, 482, 734, 2});
+  Label4 = Add(
+      CreateControl(self, WC_STATICW, L"Convert video files to Sony Playstation compatible format",
+                    kLabel, kLabel4),
+      {85, 53, 324, 13}, true);
+  Image3 = Add(CreateControl(self, WC_STATICW, L"", kPicture, kImage3), {14, 10, 57, 50});
+
+  btnConvert =
+      Add(CreateControl(self, WC_BUTTONW, L"Convert", kButton, kBtnConvert), {16, 540, 136, 28});
+  ProgressBar1 =
+      Add(CreateControl(self, PROGRESS_CLASSW, L"", kFlat, kProgressBar1), {16, 499, 697, 28});
+  SetWindowSubclass(ProgressBar1, &MainWindow::ProgressBarProcedure, kBarTextSubclass,
+                    reinterpret_cast<DWORD_PTR>(this));
+  ShowProgress(window::ProgressBarFor(0, 0));
+
+  // Report view, several rows selectable, no editing in place; the image list stays ours.
+  Lv = Add(
+      CreateControl(self, WC_LISTVIEWW, L"", kFlat | WS_TABSTOP | LVS_REPORT | LVS_SHAREIMAGELISTS,
+                    kLv, WS_EX_CLIENTEDGE),
+      {16, 99, 697, 161});
+  const DWORD extended =
+      LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER;
+  SendMessageW(Lv, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
+  // A row's tooltip has several lines.
+  SendMessageW(reinterpret_cast<HWND>(SendMessageW(Lv, LVM_GETTOOLTIPS, 0, 0)), TTM_SETMAXTIPWIDTH,
+               0, 800);
+  SendMessageW(Lv, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(icons_->List()));
+  int columnAt = 0;
+  for (const wchar_t* title : {L"File", L"Size", L"Status"}) {
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT;
+    column.pszText = const_cast<wchar_t*>(title);
+    SendMessageW(Lv, LVM_INSERTCOLUMNW, static_cast<WPARAM>(columnAt++),
+                 reinterpret_cast<LPARAM>(&column));
+  }
+  SetWindowSubclass(Lv, &MainWindow::ListProcedure, kDropSubclass,
+                    reinterpret_cast<DWORD_PTR>(this));
+  DragAcceptFiles(Lv, TRUE);
+
+  btnAddFiles =
+      Add(CreateControl(self, WC_BUTTONW, L"Add", kButton, kBtnAddFiles), {16, 275, 136, 28});
+  btnStop = Add(CreateControl(self, WC_BUTTONW, L"Stop", kButton | WS_DISABLED, kBtnStop),
+                {160, 540, 136, 28});
+  btnRemove =
+      Add(CreateControl(self, WC_BUTTONW, L"Remove", kButton, kBtnRemove), {160, 275, 136, 28});
+  btnClearAll = Add(CreateControl(self, WC_BUTTONW, L"Clear All", kButton, kBtnClearAll),
+                    {304, 275, 136, 28});
+  edOutputDir = Add(CreateControl(self, WC_EDITW, L"", kFlat | WS_TABSTOP | ES_AUTOHSCROLL,
+                                  kEdOutputDir, WS_EX_CLIENTEDGE),
+                    {16, 361, 516, 28});
+  Button3 = Add(CreateControl(self, WC_BUTTONW, L"...", kButton, kButton3), {538, 361, 33, 28});
+  Button4 = Add(CreateControl(self, WC_BUTTONW, L"Open", kButton, kButton4), {576, 361, 136, 28});
+  btnSettings =
+      Add(CreateControl(self, WC_BUTTONW, L"Settings", kButton, kBtnSettings), {577, 540, 136, 28});
+  ComboBox1 = Add(CreateControl(self, WC_COMBOBOXW, L"",
+                                kFlat | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kComboBox1),
+                  {16, 442, 697, 21 + kDroppedListHeight});
+  for (int preset = 0; preset < kPresetCount; ++preset) {
+    SendMessageW(ComboBox1, CB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(Wide(PresetLabel(preset)).c_str()));
+  }
+  SendMessageW(ComboBox1, CB_SETCURSEL, 0, 0);
+
+  hints_->Add(Label1, L"Visit our website");
+  hints_->Add(Image2, L"Follow us on Facebook");
+  hints_->Add(btnAddFiles, L"Add new files");
+  hints_->Add(btnRemove, L"Remove selected items");
+  hints_->Add(btnClearAll, L"Clear all items");
+}
+
+void MainWindow::SetKeyboardOrder() {
+  // Tab follows the order of the children from the top: the pictures, lines and labels take no
+  // focus and lie on top, later ones above earlier ones; the controls that take the focus follow
+  // in the window's keyboard order.
+  for (HWND control : {Image3,       Label4,  Bevel4,      Label3,      Bevel3,    Label2,
+                       Bevel2,       Bevel1,  Image2,      Label1,      Image1,    btnConvert,
+                       ProgressBar1, Lv,      btnAddFiles, btnStop,     btnRemove, btnClearAll,
+                       edOutputDir,  Button3, Button4,     btnSettings, ComboBox1}) {
+    SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  savedFocus_ = btnConvert;
+}
+
+void MainWindow::Layout(const Scale& scale) {
+  font_ = Font(L"MS Sans Serif", -11, scale.Dpi());
+  boldFont_ = Font(L"MS Sans Serif", -11, scale.Dpi(), {.bold = true});
+  linkFont_ = Font(L"MS Sans Serif", -11, scale.Dpi(), {.bold = true, .underline = true});
+  for (const Placement& placement : placements_) {
+    const Font& font = placement.control == btnConvert || placement.control == Label4 ? boldFont_
+                       : placement.control == Label1                                  ? linkFont_
+                                                                                      : font_;
+    SetControlFont(placement.control, font);
+    DesignRect rect = placement.rect;
+    Place(placement.control, rect, scale);
+    if (placement.fitsText) {
+      const int needed = TextWidth(placement.control, font, WindowText(placement.control));
+      SetWindowPos(placement.control, nullptr, 0, 0, std::max(scale(rect.width), needed),
+                   scale(rect.height), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+  // The preset list's closed height is its selection field's, plus the border.
+  SendMessageW(ComboBox1, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), scale(21) - 6);
+  int column = 0;
+  for (int width : {420, 110, 163}) {
+    SendMessageW(Lv, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column++), scale(width));
+  }
+  ComposePictures(scale);
+  const SIZE outer = OuterSize(Handle(), kClientWidth, kClientHeight);
+  SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void MainWindow::ComposePictures(const Scale& scale) {
+  const double factor = static_cast<double>(scale.Dpi()) / kDesignDpi;
+  // The banner lies on the window's face; the links, the logo and the subtitle lie on the banner.
+  Pixels banner = Pixels::Filled(scale(kClientWidth), scale(80), GetSysColor(COLOR_BTNFACE));
+  banner.Draw(LoadPicture(TB_BANNER_PICTURE, factor), 0, 0);
+  const auto over = [&](int resource, const DesignRect& rect) {
+    Pixels part =
+        banner.Cut(scale(rect.left), scale(rect.top), scale(rect.width), scale(rect.height));
+    part.Draw(LoadPicture(resource, factor), 0, 0);
+    return Bitmap(part);
+  };
+  socialPicture_ = over(TB_SOCIAL_PICTURE, {485, 23, 61, 24});
+  logo_ = over(TB_LOGO_PICTURE, {14, 10, 57, 50});
+  banner_ = Bitmap(banner);
+  if (bannerBrush_) DeleteObject(bannerBrush_);
+  bannerBrush_ = CreatePatternBrush(banner_.Handle());
+}
+
+void MainWindow::Show(int showCommand) {
+  if (!placed_) {
+    // Centred on the work area of the monitor the window is on.
+    placed_ = true;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+    RECT outer;
+    GetWindowRect(Handle(), &outer);
+    const RECT& area = monitor.rcWork;
+    SetWindowPos(Handle(), nullptr,
+                 area.left + (area.right - area.left - (outer.right - outer.left)) / 2,
+                 area.top + (area.bottom - area.top - (outer.bottom - outer.top)) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ShowWindow(Handle(), showCommand);
+  UpdateWindow(Handle());
+}
+
+void MainWindow::SetSettingsDialog(SettingsDialog* dialog) {
+  settingsDialog_ = dialog;
+  logic_.SetSettingsDialog(dialog ? &dialog->Logic() : nullptr);
+}
+
+LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_NOTIFY:
+      return OnNotify(*reinterpret_cast<const NMHDR*>(lParam), lParam);
+    case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wParam) != Lv) break;
+      OfferEncoderLog({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case WM_SYSCOMMAND:
+      // The whole value: Alt+F4, the title bar's close button and the window menu's Close all
+      // send exactly SC_CLOSE.
+      logic_.SystemCommand(static_cast<std::uint32_t>(wParam));
+      break;
+    case WM_CLOSE:
+      Close();
+      return 0;
+    case WM_QUERYENDSESSION:
+      // A logout or a shutdown ends a running batch as the close command does.
+      logic_.SystemCommand(window::kCloseCommand);
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wParam) Close();
+      return 0;
+    case WM_DESTROY:
+      StopDialogKeys(Handle());
+      if (endsProgram_) PostQuitMessage(0);
+      return 0;
+    case WM_ACTIVATE:
+      // The window keeps its focus while another window is active, as a dialog does.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        if (HWND focus = GetFocus(); focus && IsChild(Handle(), focus)) savedFocus_ = focus;
+      } else if (savedFocus_ && IsWindow(savedFocus_)) {
+        SetFocus(savedFocus_);
+      }
+      return 0;
+    case WM_COPYDATA:
+      return TakeHandedFiles(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case kAddHandedFiles: {
+      std::vector<std::string> arguments{""};
+      arguments.insert(arguments.end(), handedFiles_.begin(), handedFiles_.end());
+      handedFiles_.clear();
+      logic_.CommandLineFiles(arguments);
+      return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+      return ColourStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      const Bitmap* picture = item->hwndItem == Image1   ? &banner_
+                              : item->hwndItem == Image2 ? &socialPicture_
+                              : item->hwndItem == Image3 ? &logo_
+                                                         : nullptr;
+      if (!picture) break;
+      picture->Paint(item->hDC, item->rcItem);
+      return TRUE;
+    }
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wParam) == Label1 || reinterpret_cast<HWND>(wParam) == Image2) {
+        SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        return TRUE;
+      }
+      break;
+    case WM_DPICHANGED: {
+      Layout(Scale(HIWORD(wParam)));
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    default:
+      if (message == taskbar_.ButtonCreatedMessage()) {
+        taskbar_.ButtonCreated(Handle());
+        return 0;
+      }
+      break;
+  }
+  return Default(message, wParam, lParam);
+}
+
+LRESULT MainWindow::ColourStatic(HDC dc, HWND control) {
+  if (control != Label1 && control != Label4) {
+    return Default(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                   reinterpret_cast<LPARAM>(control));
+  }
+  // The labels on the banner show the banner behind their text.
+  SetTextColor(dc, control == Label1 ? kLinkColour : kSubtitleColour);
+  SetBkMode(dc, TRANSPARENT);
+  POINT at{0, 0};
+  MapWindowPoints(control, Handle(), &at, 1);
+  SetBrushOrgEx(dc, -at.x, -at.y, nullptr);
+  return reinterpret_cast<LRESULT>(bannerBrush_);
+}
+
+void MainWindow::OnCommand(int id, int notification) {
+  if (notification != BN_CLICKED && notification != STN_CLICKED) return;
+  switch (id) {
+    case kBtnAddFiles:
+      return logic_.ChooseFilesToAdd();
+    case kBtnRemove:
+      return logic_.RemoveSelected();
+    case kBtnClearAll:
+      return logic_.ClearAll();
+    case kButton3:
+      return logic_.PickOutputFolder();
+    case kButton4:
+      return logic_.OpenOutputFolder();
+    case kBtnSettings:
+      return logic_.ShowSettings();
+    case kLabel1:
+      return logic_.OpenWebsite();
+    case kImage2:
+      return logic_.OpenSocialPage();
+    case kBtnConvert:
+      return Convert();
+    case kBtnStop:
+      return logic_.Stop();
+    default:
+      return;
+  }
+}
+
+LRESULT MainWindow::OnNotify(const NMHDR& header, LPARAM lParam) {
+  if (header.hwndFrom != Lv) return 0;
+  if (header.code == NM_DBLCLK) {
+    const int row = reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem;
+    if (row >= 0) logic_.ShowEncoderLog(row);
+  } else if (header.code == LVN_GETINFOTIPW) {
+    auto* tip = reinterpret_cast<NMLVGETINFOTIPW*>(lParam);
+    if (tip->iItem >= 0 && tip->iItem < static_cast<int>(rowTooltips_.size()) &&
+        tip->cchTextMax > 0) {
+      lstrcpynW(tip->pszText, rowTooltips_[static_cast<std::size_t>(tip->iItem)].c_str(),
+                tip->cchTextMax);
+    }
+  }
+  return 0;
+}
+
+void MainWindow::OfferEncoderLog(POINT screen) {
+  int row = -1;
+  if (screen.x == -1 && screen.y == -1) {
+    // From the keyboard: the focused row, below its own place.
+    row =
+        static_cast<int>(SendMessageW(Lv, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    RECT place{LVIR_BOUNDS, 0, 0, 0};
+    if (row < 0 || !SendMessageW(Lv, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                                 reinterpret_cast<LPARAM>(&place))) {
+      return;
+    }
+    screen = {place.left, place.bottom};
+    ClientToScreen(Lv, &screen);
+  } else {
+    LVHITTESTINFO hit{};
+    hit.pt = screen;
+    ScreenToClient(Lv, &hit.pt);
+    row = static_cast<int>(SendMessageW(Lv, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  }
+  if (row < 0) return;
+  const HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, kShowEncoderLog, L"Show encoder log");
+  const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON,
+                                                       screen.x, screen.y, 0, Handle(), nullptr));
+  DestroyMenu(menu);
+  if (chosen == kShowEncoderLog) logic_.ShowEncoderLog(row);
+}
+
+void MainWindow::Convert() {
+  logic_.Convert();
+  // The window was closed in the middle of the batch: it goes now that the batch has ended.
+  if (closePending_ && !logic_.Run().BatchRunning()) DestroyWindow(Handle());
+}
+
+void MainWindow::Close() {
+  logic_.NoteTerminated();
+  if (logic_.Run().BatchRunning()) {
+    // The batch below this message still works with the controls: it stops at its next check,
+    // and the window goes once it has returned.
+    closePending_ = true;
+    ShowWindow(Handle(), SW_HIDE);
+    return;
+  }
+  DestroyWindow(Handle());
+}
+
+LRESULT CALLBACK MainWindow::ListProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR, DWORD_PTR self) {
+  if (message == WM_DROPFILES) {
+    reinterpret_cast<MainWindow*>(self)->FilesDropped(reinterpret_cast<HDROP>(wParam));
+    return 0;
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT MainWindow::TakeHandedFiles(const COPYDATASTRUCT& data) {
+  const auto files = HandedFiles(data);
+  // Refused while a batch holds the list (or the window is going): the sender opens its own.
+  if (!files || !IsWindowEnabled(btnAddFiles) || !IsWindowVisible(Handle())) return FALSE;
+  handedFiles_.insert(handedFiles_.end(), files->begin(), files->end());
+  PostMessageW(Handle(), kAddHandedFiles, 0, 0);
+  if (IsIconic(Handle())) ShowWindow(Handle(), SW_RESTORE);
+  SetForegroundWindow(Handle());
+  return TRUE;
+}
+
+LRESULT CALLBACK MainWindow::ProgressBarProcedure(HWND hwnd, UINT message, WPARAM wParam,
+                                                  LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+  switch (message) {
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+      if (message == WM_PRINTCLIENT || wParam) {
+        reinterpret_cast<MainWindow*>(self)->PaintProgressBar(reinterpret_cast<HDC>(wParam));
+      } else {
+        PAINTSTRUCT paint;
+        const HDC dc = BeginPaint(hwnd, &paint);
+        reinterpret_cast<MainWindow*>(self)->PaintProgressBar(dc);
+        EndPaint(hwnd, &paint);
+      }
+      return 0;
+    case WM_SETTEXT: {
+      const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return result;
+    }
+    case WM_ERASEBKGND:
+      // All of it is painted at once, below.
+      return 1;
+    default:
+      return DefSubclassProc(hwnd, message, wParam, lParam);
+  }
+}
+
+void MainWindow::PaintProgressBar(HDC target) {
+  RECT client;
+  GetClientRect(ProgressBar1, &client);
+  const int width = client.right - client.left;
+  const int height = client.bottom - client.top;
+  if (width <= 0 || height <= 0) return;
+  // The bar as the system draws it, then the text over it, off screen: no flicker as it fills.
+  const HDC dc = CreateCompatibleDC(target);
+  const HBITMAP canvas = CreateCompatibleBitmap(target, width, height);
+  const HGDIOBJ oldBitmap = SelectObject(dc, canvas);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  DefSubclassProc(ProgressBar1, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
+                  PRF_CLIENT | PRF_ERASEBKGND);
+  const std::wstring text = WindowText(ProgressBar1);
+  if (!text.empty()) {
+    const HGDIOBJ oldFont =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(ProgressBar1, WM_GETFONT, 0, 0)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    RECT place = client;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SelectObject(dc, oldFont);
+  }
+  BitBlt(target, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(canvas);
+  DeleteDC(dc);
+}
+
+void MainWindow::FilesDropped(HDROP drop) {
+  std::vector<std::string> paths;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT at = 0; at < count; ++at) {
+    std::wstring path(DragQueryFileW(drop, at, nullptr, 0) + 1, L'\0');
+    path.resize(DragQueryFileW(drop, at, path.data(), static_cast<UINT>(path.size())));
+    paths.push_back(Narrow(path));
+  }
+  DragFinish(drop);
+  logic_.FilesDropped(paths);
+}
+
+int MainWindow::AppendFileIcon(const std::string& path) {
+  return icons_->Append(path);
+}
+
+void MainWindow::AppendRows(const std::vector<window::FileRow>& rows) {
+  // Drawn once, however many rows.
+  SendMessageW(Lv, WM_SETREDRAW, FALSE, 0);
+  int at = static_cast<int>(SendMessageW(Lv, LVM_GETITEMCOUNT, 0, 0));
+  for (const window::FileRow& row : rows) {
+    std::wstring caption = Wide(row.caption);
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = at;
+    item.pszText = caption.data();
+    item.iImage = row.imageIndex;
+    at = static_cast<int>(SendMessageW(Lv, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    SetListText(Lv, at, 1, row.sizeText);
+    SetListText(Lv, at, 2, row.status);
+    rowTooltips_.insert(rowTooltips_.begin() + at, Wide(window::Tooltip(row)));
+    ++at;
+  }
+  SendMessageW(Lv, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(Lv, nullptr, TRUE);
+}
+
+void MainWindow::RemoveRows(int first, int count) {
+  for (int row = first + count - 1; row >= first; --row) {
+    SendMessageW(Lv, LVM_DELETEITEM, static_cast<WPARAM>(row), 0);
+  }
+  rowTooltips_.erase(rowTooltips_.begin() + first, rowTooltips_.begin() + first + count);
+}
+
+void MainWindow::ClearRows() {
+  SendMessageW(Lv, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(Lv, LVM_DELETEALLITEMS, 0, 0);
+  rowTooltips_.clear();
+  SendMessageW(Lv, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(Lv, nullptr, TRUE);
+}
+
+void MainWindow::ShowRowStatus(int row, const std::string& status) {
+  SetListText(Lv, row, 2, status);
+}
+
+void MainWindow::ShowRowTooltip(int row, const std::string& text) {
+  rowTooltips_.at(static_cast<std::size_t>(row)) = Wide(text);
+}
+
+void MainWindow::ScrollRowIntoView(int row) {
+  SendMessageW(Lv, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+}
+
+std::vector<int> MainWindow::SelectedRows() const {
+  std::vector<int> rows;
+  int row = -1;
+  while ((row = static_cast<int>(
+              SendMessageW(Lv, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED))) != -1) {
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string MainWindow::OutputFolderText() const {
+  return Narrow(WindowText(edOutputDir));
+}
+
+void MainWindow::SetOutputFolderText(const std::string& folder) {
+  SetWindowTextW(edOutputDir, Wide(folder).c_str());
+}
+
+int MainWindow::PresetIndex() const {
+  return static_cast<int>(SendMessageW(ComboBox1, CB_GETCURSEL, 0, 0));
+}
+
+void MainWindow::ShowProgress(const window::ProgressBarState& bar) {
+  progressBar_ = bar;
+  SendMessageW(ProgressBar1, PBM_SETRANGE32, 0, bar.maximum);
+  SendMessageW(ProgressBar1, PBM_SETPOS, static_cast<WPARAM>(bar.position), 0);
+  ShowProgressText();
+}
+
+void MainWindow::ShowBatchProgress(const std::string& barText, const std::string& title) {
+  batchText_ = barText;
+  SetWindowTextW(Handle(), Wide(title).c_str());
+  ShowProgressText();
+}
+
+void MainWindow::ShowBatchPercent(std::optional<int> percent) {
+  taskbar_.Show(Handle(), percent);
+}
+
+void MainWindow::ShowProgressText() {
+  // The whole batch's text shows while a batch runs, also between two files.
+  std::string text = batchText_;
+  if (text.empty() && progressBar_.showsPercentage) {
+    text = std::to_string(progressBar_.position * 100 / progressBar_.maximum) + "%";
+  }
+  // The text is the bar's own, where a screen reader (and a test) finds it; the bar's painting
+  // shows it, and the title the batch's percentage.
+  if (Narrow(WindowText(ProgressBar1)) != text) SetWindowTextW(ProgressBar1, Wide(text).c_str());
+}
+
+HWND MainWindow::ButtonFor(RunButton button) const {
+  switch (button) {
+    case RunButton::AddFiles:
+      return btnAddFiles;
+    case RunButton::Convert:
+      return btnConvert;
+    case RunButton::Remove:
+      return btnRemove;
+    case RunButton::ClearAll:
+      return btnClearAll;
+    case RunButton::Stop:
+      return btnStop;
+  }
+  return btnConvert;
+}
+
+void MainWindow::EnableButton(RunButton button, bool enabled) {
+  EnableWindow(ButtonFor(button), enabled);
+  // Drops are taken only while files may be added: the pointer shows it over the list.
+  if (button == RunButton::AddFiles) DragAcceptFiles(Lv, enabled);
+}
+
+bool MainWindow::ButtonHasFocus(RunButton button) const {
+  // The window's own focus, which it keeps while another window is active.
+  const HWND focus = GetFocus();
+  if (focus && IsChild(Handle(), focus)) return focus == ButtonFor(button);
+  return savedFocus_ == ButtonFor(button);
+}
+
+void MainWindow::FocusButton(RunButton button) {
+  savedFocus_ = ButtonFor(button);
+  if (GetActiveWindow() == Handle()) SetFocus(savedFocus_);
+}
+
+std::vector<std::string> MainWindow::ChooseVideoFiles() {
+  return desktop_.ChooseVideoFiles(Handle());
+}
+
+std::optional<std::string> MainWindow::BrowseForFolder(const std::string& title) {
+  return desktop_.BrowseForFolder(title, Handle());
+}
+
+void MainWindow::ShowSettingsDialog() {
+  if (settingsDialog_) settingsDialog_->ShowModal(Handle());
+}
+
+bool MainWindow::OpenInShell(const std::string& target) {
+  return desktop_.OpenInShell(target);
+}
+
+void MainWindow::ShowEncoderLog(const std::string& title, const std::string& text) {
+  desktop_.ShowText(Handle(), title, text);
+}
+
+void MainWindow::ShowRefusal(const std::string& caption, const std::string& text) {
+  desktop_.ShowRefusal(caption, text, Handle());
+}
+
+void MainWindow::ShowError(const std::string& caption, const std::string& text) {
+  desktop_.ShowError(caption, text, Handle());
+}
+
+void MainWindow::ProcessMessages() {
+  win32::ProcessMessages();
+}
+
+void MainWindow::WaitForEvents(const std::vector<platform::WaitHandle>& handles,
+                               std::uint32_t milliseconds) {
+  win32::WaitForEvents(handles, milliseconds);
+}
+
+}  // namespace tb::win32

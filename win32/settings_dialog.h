@@ -1,0 +1,64 @@
+#pragma once
+// The settings dialog written with the system's own controls: its controls and the wiring of its
+// check boxes and its OK button to the dialog's rules (window/settings_dialog.h). It lives as long
+// as the program, hidden between showings.
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "win32/dpi.h"
+#include "win32/fonts.h"
+#include "win32/window_base.h"
+#include "window/settings_dialog.h"
+#include "window/settings_dialog_view.h"
+#include "window/settings_store.h"
+
+namespace tb::win32 {
+
+class Desktop;
+
+class SettingsDialog : public WindowBase, public window::SettingsDialogView {
+ public:
+  // Made hidden, owned by the main window; loads the stored options.
+  SettingsDialog(window::SettingsStore& store, Desktop& desktop, HWND owner);
+  ~SettingsDialog() override;
+
+  window::SettingsDialog& Logic() { return logic_; }
+
+  // Centred over the window, then shown modally: the window takes no input until OK or the close
+  // box ends the showing.
+  void ShowModal(HWND window);
+  bool Showing() const { return showing_; }
+
+  // In declared order.
+  HWND CheckBox2 = nullptr;
+  HWND Bevel2 = nullptr;
+  HWND Panel1 = nullptr;
+  HWND Bevel1 = nullptr;
+  HWND btnOK = nullptr;
+  HWND CheckBox1 = nullptr;
+
+  // SettingsDialogView
+  void ShowChecked(window::SettingsCheckBox box, bool checked) override;
+  void CloseDialog() override;
+  void ShowError(const std::string& caption, const std::string& text) override;
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  class Panel;
+
+  void Layout(const Scale& scale);
+  void CentreOver(HWND window);
+
+  Desktop& desktop_;
+  std::unique_ptr<Panel> panel_;
+  Font font_;
+  bool showing_ = false;
+  window::SettingsDialog logic_;
+};
+
+}  // namespace tb::win32
