@@ -55,6 +55,11 @@ fi
 # instead of one per program, with Wine's services started before the first program runs.
 $wine wineboot -i >/dev/null 2>&1 </dev/null
 "$wineserver" -w
+# A program that crashes on purpose (a test's) ends at once instead of starting Wine's debugger,
+# which on a busy machine takes longer to write its report than a test waits for the end.
+$wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f \
+  >/dev/null 2>&1 </dev/null || true
+"$wineserver" -w
 if [ "${wine_display:-0}" = 1 ]; then
   # Wine loads its classic fonts ("MS Sans Serif" among them) only from the prefix's own Fonts
   # folder. Without a window manager, Wine would wait for one at every hide or destroy of a

@@ -137,10 +137,11 @@ TEST(StartProcess, CreatesTheLogReadableByItsOwnerOnly) {
             std::filesystem::perms::none);
 }
 
-// Waits until the condition holds, five seconds at most.
+// Waits until the condition holds, half a minute at most: under Wine on a busy machine a process
+// may take seconds to start or end.
 template <class Condition>
 bool Eventually(Condition condition) {
-  for (int tries = 0; tries < 500; ++tries) {
+  for (int tries = 0; tries < 3000; ++tries) {
     if (condition()) return true;
     platform::SleepMilliseconds(10);
   }
