@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/encoder_log.h"
+#include "engine/encoder_text.h"
 
 namespace tb {
 namespace {
@@ -15,9 +16,13 @@ constexpr std::size_t kLongestLine = 64 * 1024;
 // Enough of the duration's text for any time, and then some.
 constexpr std::size_t kLongestDuration = 1024;
 constexpr std::size_t kKeptLines = 5;
+// A progress report stays the position until this many other lines have followed it.
+constexpr int kProgressLines = 3;
 
 constexpr std::string_view kDurationMarker = "Duration: ";
 constexpr std::string_view kDurationEnd = ", ";
+constexpr std::string_view kTimeMarker = "time=";
+constexpr std::string_view kTimeEnd = " bitrate=";
 
 std::size_t Indentation(std::string_view line) {
   const std::size_t text = line.find_first_not_of(' ');
@@ -77,7 +82,9 @@ bool IsProgressLine(std::string_view line) {
 }  // namespace
 
 EncoderLogScanner::EncoderLogScanner(std::vector<std::string> echoedNames)
-    : echoedNames_(std::move(echoedNames)), errorRow_(EncoderErrorPatterns().size()) {
+    : echoedNames_(std::move(echoedNames)),
+      errorRow_(EncoderErrorPatterns().size()),
+      linesSinceProgress_(kProgressLines) {
   std::erase(echoedNames_, std::string());
   // The longer name first, so that a name holding the other is taken whole.
   std::sort(echoedNames_.begin(), echoedNames_.end(),
@@ -148,12 +155,27 @@ void EncoderLogScanner::SplitLines(std::string_view text) {
 void EncoderLogScanner::Finish() {
   SplitLines(heldBack_);
   heldBack_.clear();
-  if (!partial_.empty()) TakeLine(partial_);
+  if (!partial_.empty()) TakeLine(partial_, true);
   partial_.clear();
 }
 
 std::string EncoderLogScanner::DurationText() const {
   return durationEnded_ ? duration_ : std::string();
+}
+
+std::optional<std::int32_t> EncoderLogScanner::DurationSeconds() const {
+  return EncoderTimeSeconds(DurationText());
+}
+
+std::optional<std::int32_t> EncoderLogScanner::ProgressSeconds() const {
+  return linesSinceProgress_ < kProgressLines ? progress_ : std::nullopt;
+}
+
+std::vector<std::optional<std::int32_t>> EncoderLogScanner::InputDurations() const {
+  std::vector<std::optional<std::int32_t>> seconds;
+  for (const std::string& duration : inputDurations_)
+    seconds.push_back(EncoderTimeSeconds(duration));
+  return seconds;
 }
 
 std::vector<std::string> EncoderLogScanner::LastMessageLines() const {
@@ -193,7 +215,21 @@ std::string EncoderLogScanner::AsWritten(std::string_view line) const {
   return text;
 }
 
-void EncoderLogScanner::TakeLine(std::string_view written) {
+void EncoderLogScanner::TakeProgress(std::string_view text, bool cutOff) {
+  const std::size_t at = text.find(kTimeMarker);
+  if (at == std::string_view::npos) {
+    if (linesSinceProgress_ < kProgressLines) ++linesSinceProgress_;
+    return;
+  }
+  linesSinceProgress_ = 0;
+  const std::string_view time = text.substr(at + kTimeMarker.size());
+  const std::size_t end = time.find(kTimeEnd);
+  // A whole line without its end marker tells no time.
+  progress_ = end != std::string_view::npos || cutOff ? EncoderTimeSeconds(time.substr(0, end))
+                                                      : std::nullopt;
+}
+
+void EncoderLogScanner::TakeLine(std::string_view written, bool cutOff) {
   // CR LF ends one line, not two: the empty text between them is no line of its own.
   if (written.empty()) return;
   std::string line(written);
@@ -252,6 +288,7 @@ void EncoderLogScanner::TakeLine(std::string_view written) {
     }
   }
 
+  TakeProgress(text, cutOff);
   if (!IsProgressLine(text)) {
     lastLines_.push_back(text);
     if (lastLines_.size() > kKeptLines) lastLines_.pop_front();
