@@ -18,6 +18,8 @@ constexpr std::size_t kLongestDuration = 1024;
 constexpr std::size_t kKeptLines = 5;
 // A progress report stays the position until this many other lines have followed it.
 constexpr int kProgressLines = 3;
+// A line whose time has no end marker counts when one of this many lines before it had one.
+constexpr int kCutOffLines = 2;
 
 constexpr std::string_view kDurationMarker = "Duration: ";
 constexpr std::string_view kDurationEnd = ", ";
@@ -84,7 +86,8 @@ bool IsProgressLine(std::string_view line) {
 EncoderLogScanner::EncoderLogScanner(std::vector<std::string> echoedNames)
     : echoedNames_(std::move(echoedNames)),
       errorRow_(EncoderErrorPatterns().size()),
-      linesSinceProgress_(kProgressLines) {
+      linesSinceProgress_(kProgressLines),
+      linesSinceTimeEnd_(kCutOffLines) {
   std::erase(echoedNames_, std::string());
   // The longer name first, so that a name holding the other is taken whole.
   std::sort(echoedNames_.begin(), echoedNames_.end(),
@@ -155,7 +158,7 @@ void EncoderLogScanner::SplitLines(std::string_view text) {
 void EncoderLogScanner::Finish() {
   SplitLines(heldBack_);
   heldBack_.clear();
-  if (!partial_.empty()) TakeLine(partial_, true);
+  if (!partial_.empty()) TakeLine(partial_);
   partial_.clear();
 }
 
@@ -215,27 +218,36 @@ std::string EncoderLogScanner::AsWritten(std::string_view line) const {
   return text;
 }
 
-void EncoderLogScanner::TakeProgress(std::string_view text, bool cutOff) {
+void EncoderLogScanner::TakeProgress(std::string_view text) {
   const std::size_t at = text.find(kTimeMarker);
+  const bool hadTimeEnd = linesSinceTimeEnd_ < kCutOffLines;
+  linesSinceTimeEnd_ = text.find(kTimeEnd) != std::string_view::npos
+                           ? 0
+                           : std::min(linesSinceTimeEnd_ + 1, kCutOffLines);
   if (at == std::string_view::npos) {
-    if (linesSinceProgress_ < kProgressLines) ++linesSinceProgress_;
+    linesSinceProgress_ = std::min(linesSinceProgress_ + 1, kProgressLines);
     return;
   }
   linesSinceProgress_ = 0;
   const std::string_view time = text.substr(at + kTimeMarker.size());
   const std::size_t end = time.find(kTimeEnd);
-  // A whole line without its end marker tells no time.
-  progress_ = end != std::string_view::npos || cutOff ? EncoderTimeSeconds(time.substr(0, end))
-                                                      : std::nullopt;
+  // A line cut off before its end marker (the last one, when the encoder ended) tells the time it
+  // has, as long as it follows whole reports.
+  progress_ = end != std::string_view::npos || hadTimeEnd ? EncoderTimeSeconds(time.substr(0, end))
+                                                          : std::nullopt;
 }
 
-void EncoderLogScanner::TakeLine(std::string_view written, bool cutOff) {
+void EncoderLogScanner::TakeLine(std::string_view written) {
   // CR LF ends one line, not two: the empty text between them is no line of its own.
   if (written.empty()) return;
   std::string line(written);
   const std::string_view level = TakeLevelMark(line);
   const std::string text = MessageText(line);
-  if (text.empty()) return;
+  if (text.empty()) {
+    // A file's tag or a bare level mark: a line all the same, with no time of the encoder's.
+    TakeProgress({});
+    return;
+  }
 
   if (firstErrorLine_.empty() && (level == "error" || level == "fatal" || level == "panic")) {
     firstErrorLine_ = AsWritten(line);
@@ -288,7 +300,7 @@ void EncoderLogScanner::TakeLine(std::string_view written, bool cutOff) {
     }
   }
 
-  TakeProgress(text, cutOff);
+  TakeProgress(text);
   if (!IsProgressLine(text)) {
     lastLines_.push_back(text);
     if (lastLines_.size() > kKeptLines) lastLines_.pop_front();

@@ -36,8 +36,9 @@ class EncoderLogScanner {
   std::optional<std::int32_t> DurationSeconds() const;
   // The position the encoder's newest progress report tells, in whole seconds: the time after
   // the first "time=" of the newest line that has one, up to its " bitrate=" (a last line cut off
-  // by the encoder's end: up to where it stops). Empty when that time is no time ("N/A"), and
-  // once three other lines have followed it (the closing summary and statistics).
+  // by the encoder's end: up to where it stops, after whole reports). Empty when that time is no
+  // time ("N/A"), and once three other lines have followed it (the closing summary and
+  // statistics).
   std::optional<std::int32_t> ProgressSeconds() const;
   // The normalised text of the first row of the error table that occurs in the message text (the
   // table's order decides), empty when none does; and the whole line it was found in, as written.
@@ -59,9 +60,8 @@ class EncoderLogScanner {
 
  private:
   void SplitLines(std::string_view text);
-  // cutOff: the log's last line, which the encoder's end left without its line end.
-  void TakeLine(std::string_view line, bool cutOff = false);
-  void TakeProgress(std::string_view text, bool cutOff);
+  void TakeLine(std::string_view line);
+  void TakeProgress(std::string_view text);
   std::string MessageText(std::string_view line);
   // The line as the encoder wrote it, with the names put back.
   std::string AsWritten(std::string_view line) const;
@@ -85,6 +85,8 @@ class EncoderLogScanner {
   std::optional<std::int32_t> progress_;
   // Lines taken since the newest one with a progress time; as many as make it stale at first.
   int linesSinceProgress_;
+  // Lines taken since the newest one with a progress time's end marker.
+  int linesSinceTimeEnd_;
   std::vector<std::string> inputDurations_;
   bool inInput_ = false;
 };

@@ -169,6 +169,11 @@ TEST(EncoderLogScanner, ReadsTheTimeOfALastLineCutOffByTheEncodersEnd) {
     scanner.Finish();
     EXPECT_EQ(scanner.ProgressSeconds(), seconds) << last;
   }
+  // After lines that were no whole reports, a cut-off line tells nothing.
+  EncoderLogScanner scanner;
+  scanner.Feed(older + "[warning] one\r[warning] two\rframe= 90 q=28.0 time=00:01:23.4");
+  scanner.Finish();
+  EXPECT_EQ(scanner.ProgressSeconds(), std::nullopt);
 }
 
 TEST(EncoderLogScanner, ANameIsTakenOutBeforeTheLinesAreSplitHoweverThePiecesFall) {
