@@ -1,10 +1,10 @@
 #pragma once
-// Reads the encoder's log as it grows, a line at a time, for everything the run looks for in it:
-// the source's duration, the position of its progress and the known error messages; each byte of
-// the log is read here once. Only the encoder's own message text counts:
-// the names of the source and the destination, which the encoder echoes, and the metadata values
-// it lists (titles, comments, any text a file may carry) are left out, so that no file name or
-// tag can pass for a message. Memory stays small however long the log grows.
+// Reads the encoder's log as it grows, a line at a time, for everything the engine looks for in it:
+// the durations, the position of the progress and the known error messages; each byte of the log
+// is read here once. Only the encoder's own message text counts: the names of the source and the
+// destination, which the encoder echoes, and the metadata values it lists (titles, comments, any
+// text a file may carry) are left out, so that no file name or tag can pass for a message. Memory
+// stays small however long the log grows.
 
 #include <array>
 #include <cstddef>

@@ -135,7 +135,7 @@ TEST(Presets, TellTheirVideoAndSoundRatesTogether) {
 }
 
 TEST(BuildPresetArgumentList, MakesEachPathOneWholeArgumentWhateverItHolds) {
-  // Quotes, a shell's characters and the texts that once were placeholders stay as they are.
+  // Quotes, a shell's characters and texts shaped like placeholders stay as they are.
   const std::string source = "/in/a \"quoted\" $HOME `x` ;&| %PATH% %DEST% /a%dest%b/%SOURCE%.avi";
   const std::string destination = "/out/Converted-a b %SOURCE%.mp4";
   for (SourceSound sound : {SourceSound::Present, SourceSound::Absent}) {
