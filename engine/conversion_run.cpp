@@ -9,6 +9,7 @@
 
 #include "engine/encoder_log.h"
 #include "engine/encoder_log_scanner.h"
+#include "engine/encoder_text.h"
 #include "engine/log_follower.h"
 #include "engine/presets.h"
 #include "engine/source_kind.h"
@@ -64,8 +65,7 @@ std::filesystem::path Absolute(const std::filesystem::path& path) {
 // encoder keeps to its bit rates closely, and a file that does not fit ends with its own error.
 constexpr double kExpectedSizeMargin = 1.05;
 
-// The bits a second that the encoder's arguments ask for, picture and sound together; 0 where
-// they name none.
+// The log's settings, then the preset's own arguments.
 std::vector<std::string> EncoderArguments(int preset, const std::string& source,
                                           const std::string& destination, SourceSound sound) {
   std::vector<std::string> arguments(kEncoderLogArguments.begin(), kEncoderLogArguments.end());
@@ -555,8 +555,8 @@ void ConversionRun::EvaluateStartUp(Row& row, Encoder& encoder) {
     return;
   }
   // A duration in a form that is no time counts as no duration.
-  const std::optional<std::int32_t> seconds = TimeTextToSeconds(DurationText);
-  if (DurationText.empty() || !seconds) {
+  const std::optional<std::int32_t> seconds = scanner.DurationSeconds();
+  if (!seconds) {
     ConversionError = kDurationEmpty;
     StopEncoder(row, encoder);
     return;
@@ -597,13 +597,8 @@ void ConversionRun::UpdateProgress(Row& row, Encoder& encoder) {
       encoder.LookAgainAfter(kLookAgainWhileEncoding));
   row.log->ReadNew();
   encoder.lastRead = system_.TickCount();
-  const std::string lines = LastLines(row.log->Tail(), 3);
-  if (lines.empty()) return;
-  const std::string time = ExtractProgressTime(lines);
-  const std::string_view wholeTime = TextBeforeFirstDot(time);
-  if (wholeTime.empty()) return;
-  // A time that is no time leaves the bar where it is.
-  if (const auto seconds = TimeTextToSeconds(wholeTime)) {
+  // No report yet, or one whose time is no time, leaves the bar where it is.
+  if (const auto seconds = row.scanner->ProgressSeconds()) {
     window_.SetProgressPosition(*seconds);
     batch_.RowPosition(row.index, *seconds, system_.TickCount());
     ShowBatchProgress();

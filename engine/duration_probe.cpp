@@ -7,7 +7,6 @@
 #include "engine/encoder_log_scanner.h"
 #include "engine/source_kind.h"
 #include "platform/file_names.h"
-#include "platform/text_routines.h"
 
 namespace tb {
 namespace {
@@ -85,16 +84,13 @@ void DurationProbe::Poll() {
     // A log that cannot be read tells no duration; the batch goes on all the same.
   }
   scanner.Finish();
-  const std::vector<std::string>& durations = scanner.InputDurations();
+  const std::vector<std::optional<std::int32_t>> durations = scanner.InputDurations();
   // The encoder stops at the first source it cannot open: that one has no duration, and the
   // sources after it are asked again.
   const std::size_t told = std::min(durations.size() + 1, probing_.size());
   for (std::size_t input = 0; input < told; ++input) {
-    // An empty text is no duration (the time routine reads it as 0).
-    std::optional<std::int32_t> seconds;
-    if (input < durations.size() && !durations[input].empty()) {
-      seconds = TimeTextToSeconds(TextBeforeFirstDot(durations[input]));
-    }
+    const std::optional<std::int32_t> seconds =
+        input < durations.size() ? durations[input] : std::nullopt;
     if (found_) found_(probing_[input], seconds);
   }
   if (told < probing_.size()) next_ = std::min<std::size_t>(next_, probing_[told]);

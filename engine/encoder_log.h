@@ -1,6 +1,5 @@
 #pragma once
-// What the engine reads in the encoder's log: the log's place, the known error messages and the
-// progress time.
+// What the engine looks for in the encoder's log: the log's place and the known error messages.
 
 #include <filesystem>
 #include <string>
@@ -21,13 +20,5 @@ const std::vector<std::string_view>& EncoderErrorPatterns();
 
 // Removes every ": " and turns a first letter a to z into upper case.
 std::string NormalizeErrorText(std::string_view pattern);
-
-// The normalised text of the first row of the error table whose pattern occurs in the text; the
-// table's order decides, not the order in the text. Empty when none occurs. (The run looks only at
-// the log's message text, see EncoderLogScanner.)
-std::string FindEncoderError(std::string_view log);
-
-// The time of the newest progress line among the given lines, as the encoder wrote it.
-std::string ExtractProgressTime(std::string_view lines);
 
 }  // namespace tb

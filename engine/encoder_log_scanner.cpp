@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/encoder_log.h"
+#include "engine/encoder_text.h"
 
 namespace tb {
 namespace {
@@ -15,9 +16,15 @@ constexpr std::size_t kLongestLine = 64 * 1024;
 // Enough of the duration's text for any time, and then some.
 constexpr std::size_t kLongestDuration = 1024;
 constexpr std::size_t kKeptLines = 5;
+// A progress report stays the position until this many other lines have followed it.
+constexpr int kProgressLines = 3;
+// A line whose time has no end marker counts when one of this many lines before it had one.
+constexpr int kCutOffLines = 2;
 
 constexpr std::string_view kDurationMarker = "Duration: ";
 constexpr std::string_view kDurationEnd = ", ";
+constexpr std::string_view kTimeMarker = "time=";
+constexpr std::string_view kTimeEnd = " bitrate=";
 
 std::size_t Indentation(std::string_view line) {
   const std::size_t text = line.find_first_not_of(' ');
@@ -77,7 +84,10 @@ bool IsProgressLine(std::string_view line) {
 }  // namespace
 
 EncoderLogScanner::EncoderLogScanner(std::vector<std::string> echoedNames)
-    : echoedNames_(std::move(echoedNames)), errorRow_(EncoderErrorPatterns().size()) {
+    : echoedNames_(std::move(echoedNames)),
+      errorRow_(EncoderErrorPatterns().size()),
+      linesSinceProgress_(kProgressLines),
+      linesSinceTimeEnd_(kCutOffLines) {
   std::erase(echoedNames_, std::string());
   // The longer name first, so that a name holding the other is taken whole.
   std::sort(echoedNames_.begin(), echoedNames_.end(),
@@ -156,6 +166,21 @@ std::string EncoderLogScanner::DurationText() const {
   return durationEnded_ ? duration_ : std::string();
 }
 
+std::optional<std::int32_t> EncoderLogScanner::DurationSeconds() const {
+  return EncoderTimeSeconds(DurationText());
+}
+
+std::optional<std::int32_t> EncoderLogScanner::ProgressSeconds() const {
+  return linesSinceProgress_ < kProgressLines ? progress_ : std::nullopt;
+}
+
+std::vector<std::optional<std::int32_t>> EncoderLogScanner::InputDurations() const {
+  std::vector<std::optional<std::int32_t>> seconds;
+  for (const std::string& duration : inputDurations_)
+    seconds.push_back(EncoderTimeSeconds(duration));
+  return seconds;
+}
+
 std::vector<std::string> EncoderLogScanner::LastMessageLines() const {
   return {lastLines_.begin(), lastLines_.end()};
 }
@@ -193,13 +218,36 @@ std::string EncoderLogScanner::AsWritten(std::string_view line) const {
   return text;
 }
 
+void EncoderLogScanner::TakeProgress(std::string_view text) {
+  const std::size_t at = text.find(kTimeMarker);
+  const bool hadTimeEnd = linesSinceTimeEnd_ < kCutOffLines;
+  linesSinceTimeEnd_ = text.find(kTimeEnd) != std::string_view::npos
+                           ? 0
+                           : std::min(linesSinceTimeEnd_ + 1, kCutOffLines);
+  if (at == std::string_view::npos) {
+    linesSinceProgress_ = std::min(linesSinceProgress_ + 1, kProgressLines);
+    return;
+  }
+  linesSinceProgress_ = 0;
+  const std::string_view time = text.substr(at + kTimeMarker.size());
+  const std::size_t end = time.find(kTimeEnd);
+  // A line cut off before its end marker (the last one, when the encoder ended) tells the time it
+  // has, as long as it follows whole reports.
+  progress_ = end != std::string_view::npos || hadTimeEnd ? EncoderTimeSeconds(time.substr(0, end))
+                                                          : std::nullopt;
+}
+
 void EncoderLogScanner::TakeLine(std::string_view written) {
   // CR LF ends one line, not two: the empty text between them is no line of its own.
   if (written.empty()) return;
   std::string line(written);
   const std::string_view level = TakeLevelMark(line);
   const std::string text = MessageText(line);
-  if (text.empty()) return;
+  if (text.empty()) {
+    // A file's tag or a bare level mark: a line all the same, with no time of the encoder's.
+    TakeProgress({});
+    return;
+  }
 
   if (firstErrorLine_.empty() && (level == "error" || level == "fatal" || level == "panic")) {
     firstErrorLine_ = AsWritten(line);
@@ -252,6 +300,7 @@ void EncoderLogScanner::TakeLine(std::string_view written) {
     }
   }
 
+  TakeProgress(text);
   if (!IsProgressLine(text)) {
     lastLines_.push_back(text);
     if (lastLines_.size() > kKeptLines) lastLines_.pop_front();

@@ -1,12 +1,14 @@
 #pragma once
-// Reads the encoder's log as it grows, a line at a time, for what the run looks for in it: the
-// source's duration and the known error messages. Only the encoder's own message text counts:
-// the names of the source and the destination, which the encoder echoes, and the metadata values
-// it lists (titles, comments, any text a file may carry) are left out, so that no file name or
-// tag can pass for a message. Memory stays small however long the log grows.
+// Reads the encoder's log as it grows, a line at a time, for everything the engine looks for in it:
+// the durations, the position of the progress and the known error messages; each byte of the log
+// is read here once. Only the encoder's own message text counts: the names of the source and the
+// destination, which the encoder echoes, and the metadata values it lists (titles, comments, any
+// text a file may carry) are left out, so that no file name or tag can pass for a message. Memory
+// stays small however long the log grows.
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -30,6 +32,14 @@ class EncoderLogScanner {
   // The message text after the first "Duration: " up to the first ", " after it; empty while no
   // ", " has followed.
   std::string DurationText() const;
+  // That duration in whole seconds; empty while there is none or it is no time ("N/A").
+  std::optional<std::int32_t> DurationSeconds() const;
+  // The position the encoder's newest progress report tells, in whole seconds: the time after
+  // the first "time=" of the newest line that has one, up to its " bitrate=" (a last line cut off
+  // by the encoder's end: up to where it stops, after whole reports). Empty when that time is no
+  // time ("N/A"), and once three other lines have followed it (the closing summary and
+  // statistics).
+  std::optional<std::int32_t> ProgressSeconds() const;
   // The normalised text of the first row of the error table that occurs in the message text (the
   // table's order decides), empty when none does; and the whole line it was found in, as written.
   const std::string& Error() const { return error_; }
@@ -44,13 +54,14 @@ class EncoderLogScanner {
   bool SawOutputFileError() const { return sawOutputFileError_; }
   // The newest lines of message text that are not progress lines, oldest first.
   std::vector<std::string> LastMessageLines() const;
-  // Every input the encoder opened ("Input #0", "Input #1", ...), in order, with its duration's
-  // text up to the ", " after it; empty for an input without a duration line.
-  const std::vector<std::string>& InputDurations() const { return inputDurations_; }
+  // Every input the encoder opened ("Input #0", "Input #1", ...), in order, with its duration in
+  // whole seconds; empty for an input without a duration line or with one that is no time.
+  std::vector<std::optional<std::int32_t>> InputDurations() const;
 
  private:
   void SplitLines(std::string_view text);
   void TakeLine(std::string_view line);
+  void TakeProgress(std::string_view text);
   std::string MessageText(std::string_view line);
   // The line as the encoder wrote it, with the names put back.
   std::string AsWritten(std::string_view line) const;
@@ -71,6 +82,11 @@ class EncoderLogScanner {
   bool sawSummary_ = false;
   bool sawOutputFileError_ = false;
   std::deque<std::string> lastLines_;
+  std::optional<std::int32_t> progress_;
+  // Lines taken since the newest one with a progress time; as many as make it stale at first.
+  int linesSinceProgress_;
+  // Lines taken since the newest one with a progress time's end marker.
+  int linesSinceTimeEnd_;
   std::vector<std::string> inputDurations_;
   bool inInput_ = false;
 };

@@ -7,8 +7,6 @@ namespace {
 
 // How much of the log one read takes at most.
 constexpr std::uint64_t kReadPiece = 1024 * 1024;
-// Far more than the three newest progress lines need, which are a few hundred bytes.
-constexpr std::size_t kTailBytes = 16 * 1024;
 
 }  // namespace
 
@@ -50,11 +48,7 @@ void LogFollower::ReadToEnd() {
 
 void LogFollower::Take(std::string bytes) {
   if (bytes.empty()) return;
-  const std::string text = platform::EncoderTextToUtf8(std::move(bytes));
-  scanner_.Feed(text);
-  tail_ += text;
-  // Trim only once the text is twice the tail, so each byte is moved once at most.
-  if (tail_.size() > 2 * kTailBytes) tail_.erase(0, tail_.size() - kTailBytes);
+  scanner_.Feed(platform::EncoderTextToUtf8(std::move(bytes)));
 }
 
 }  // namespace tb

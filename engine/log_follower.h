@@ -1,7 +1,7 @@
 #pragma once
-// Follows the encoder's log as it grows, reading only what is new, in pieces of bounded size: the
-// scanner sees every line once, and the newest part of the log is kept for the progress lines.
-// Memory stays small however long the log grows.
+// Follows the encoder's log as it grows, reading only what is new, in pieces of bounded size, and
+// hands each piece to the scanner, which alone reads it. Memory stays small however long the log
+// grows.
 
 #include <cstdint>
 #include <filesystem>
@@ -23,8 +23,6 @@ class LogFollower {
   void ReadToEnd();
   // Cheap test, without reading, whether there is something new to read.
   bool HasGrown();
-  // The newest part of the log in whole lines, enough for the last progress lines.
-  const std::string& Tail() const { return tail_; }
 
  private:
   void Take(std::string text);
@@ -35,7 +33,6 @@ class LogFollower {
   std::uint64_t bytesRead_ = 0;
   // Bytes read after the last line end: converted with the line they belong to.
   std::string unfinished_;
-  std::string tail_;
 };
 
 }  // namespace tb

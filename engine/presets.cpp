@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "platform/text_routines.h"
-
 namespace tb {
 namespace {
 
@@ -59,33 +57,8 @@ constexpr std::array<Preset, kPresetCount> kPresets{{
 // 4.1, which has this filter and these options.
 constexpr std::string_view kDeinterlaceFilter = "bwdif=mode=send_frame:deint=interlaced";
 
-constexpr std::string_view kSourcePlaceholder = "%SOURCE%";
-constexpr std::string_view kDestinationPlaceholder = "%DEST%";
-
 bool IsValidIndex(int presetIndex) {
   return presetIndex >= 0 && presetIndex < kPresetCount;
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::size_t at, std::string_view word) {
-  return text.size() - at >= word.size() && AsciiUpperCase(text.substr(at, word.size())) == word;
-}
-
-// One left-to-right pass over the text: inserted paths are never searched again.
-std::string FillPlaceholders(std::string_view text, const std::string& source,
-                             const std::string& destination) {
-  std::string filled;
-  for (std::size_t at = 0; at < text.size();) {
-    if (StartsWithIgnoringCase(text, at, kSourcePlaceholder)) {
-      filled += source;
-      at += kSourcePlaceholder.size();
-    } else if (StartsWithIgnoringCase(text, at, kDestinationPlaceholder)) {
-      filled += destination;
-      at += kDestinationPlaceholder.size();
-    } else {
-      filled += text[at++];
-    }
-  }
-  return filled;
 }
 
 // Fits the source's displayed picture into the frame and pads it with black (letterbox or
@@ -94,8 +67,7 @@ std::string FillPlaceholders(std::string_view text, const std::string& source,
 // upright, so anamorphic and phone sources keep their shape. The fit is worked out in display
 // units, which differ from pixels in the TV frames, and rounded to even sizes for 4:2:0 chroma;
 // setsar then flags the frame as the console is meant to show it. The single quotes keep the
-// commas inside min() from splitting the filter chain, and the filter holds no blank, so it stays
-// one word of the template.
+// commas inside min() from splitting the filter chain.
 std::string FitFilter(const Preset& preset) {
   const std::string width = std::to_string(preset.width);
   const std::string height = std::to_string(preset.height);
@@ -122,58 +94,59 @@ std::uint64_t PresetBitsPerSecond(int presetIndex) {
   return std::stoull(preset.videoBitRate) + std::stoull(preset.audioBitRate);
 }
 
-std::string PresetTemplate(int presetIndex, SourceSound sound) {
-  if (!IsValidIndex(presetIndex)) return {};
-  const Preset& preset = kPresets[presetIndex];
-  const bool silent = sound == SourceSound::Absent;
-  // A silent source gets an endless silent track from FFmpeg's own sound source, cut by
-  // -shortest where the picture ends.
-  const std::string inputs =
-      silent ? std::string(" -f lavfi -i anullsrc=channel_layout=stereo:sample_rate=") +
-                   preset.sampleRate + " -map 0:v:0 -map 1:a:0"
-             : std::string(" -map 0:v:0 -map 0:a:0");
-  return "-y -strict experimental -i \"%SOURCE%\"" + inputs +
-         " -ss 0.00 -vcodec libx264 -preset faster -profile:v main -level " + preset.level +
-         " -pix_fmt yuv420p "
-         "-b-pyramid 1 -wpredp 1 -mixed-refs 1 -me_method umh "
-         "-partitions +parti4x4+partp8x8+partb8x8 -bf 3 -refs 2 -trellis 2 -subq 7 -brd_scale 1 "
-         "-me_range 16 -qscale 5 -keyint_min 25 -qcomp 0.6 -r " +
-         preset.frameRate + " -s " + std::to_string(preset.width) + "x" +
-         std::to_string(preset.height) + " -b:v " + preset.videoBitRate + " -maxrate " +
-         preset.peakBitRate + " -bufsize " + preset.bufferBits + " -vf " +
-         std::string(kDeinterlaceFilter) + "," + FitFilter(preset) + " -acodec aac -b:a " +
-         preset.audioBitRate + " -ar " + preset.sampleRate + " -ac 2 -f mp4 -async 1 -threads 0" +
-         (silent ? " -shortest" : "") + " \"%DEST%\"";
-}
-
-std::string BuildPresetArguments(int presetIndex, const std::string& source,
-                                 const std::string& destination, SourceSound sound) {
-  return FillPlaceholders(PresetTemplate(presetIndex, sound), source, destination);
-}
-
 std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::string& source,
                                                  const std::string& destination,
                                                  SourceSound sound) {
-  // Split the template, not the filled text: a path is one argument whatever it holds.
-  const std::string text = PresetTemplate(presetIndex, sound);
-  std::vector<std::string> arguments;
-  std::string word;
-  bool inWord = false;
-  bool quoted = false;
-  for (char c : text) {
-    if (c == '"') {
-      quoted = !quoted;
-      inWord = true;
-    } else if (c == ' ' && !quoted) {
-      if (inWord) arguments.push_back(FillPlaceholders(word, source, destination));
-      word.clear();
-      inWord = false;
-    } else {
-      word += c;
-      inWord = true;
-    }
+  if (!IsValidIndex(presetIndex)) return {};
+  const Preset& preset = kPresets[presetIndex];
+  std::vector<std::string> arguments{"-y", "-strict", "experimental", "-i", source};
+  if (sound == SourceSound::Absent) {
+    // An endless silent track from FFmpeg's own sound source, cut by -shortest where the
+    // picture ends.
+    arguments.insert(arguments.end(), {"-f", "lavfi", "-i",
+                                       std::string("anullsrc=channel_layout=stereo:sample_rate=") +
+                                           preset.sampleRate,
+                                       "-map", "0:v:0", "-map", "1:a:0"});
+  } else {
+    arguments.insert(arguments.end(), {"-map", "0:v:0", "-map", "0:a:0"});
   }
-  if (inWord) arguments.push_back(FillPlaceholders(word, source, destination));
+  arguments.insert(
+      arguments.end(),
+      {"-ss",         "0.00",
+       "-vcodec",     "libx264",
+       "-preset",     "faster",
+       "-profile:v",  "main",
+       "-level",      preset.level,
+       "-pix_fmt",    "yuv420p",
+       "-b-pyramid",  "1",
+       "-wpredp",     "1",
+       "-mixed-refs", "1",
+       "-me_method",  "umh",
+       "-partitions", "+parti4x4+partp8x8+partb8x8",
+       "-bf",         "3",
+       "-refs",       "2",
+       "-trellis",    "2",
+       "-subq",       "7",
+       "-brd_scale",  "1",
+       "-me_range",   "16",
+       "-qscale",     "5",
+       "-keyint_min", "25",
+       "-qcomp",      "0.6",
+       "-r",          preset.frameRate,
+       "-s",          std::to_string(preset.width) + "x" + std::to_string(preset.height),
+       "-b:v",        preset.videoBitRate,
+       "-maxrate",    preset.peakBitRate,
+       "-bufsize",    preset.bufferBits,
+       "-vf",         std::string(kDeinterlaceFilter) + "," + FitFilter(preset),
+       "-acodec",     "aac",
+       "-b:a",        preset.audioBitRate,
+       "-ar",         preset.sampleRate,
+       "-ac",         "2",
+       "-f",          "mp4",
+       "-async",      "1",
+       "-threads",    "0"});
+  if (sound == SourceSound::Absent) arguments.push_back("-shortest");
+  arguments.push_back(destination);
   return arguments;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The six built-in conversion presets: a label for the preset list and an argument template for
-// the encoder with a placeholder for the source and one for the destination. Every output keeps
+// The six built-in conversion presets: a label for the preset list and the encoder's argument list
+// for a source and a destination. Every output keeps
 // the source's displayed proportions (its sample aspect and rotation included) inside the preset's
 // frame, padded with black, and is flagged with the aspect its frame is meant to be shown at. It is
 // progressive (an interlaced source is deinterlaced), declares the lowest H.264 level that it meets
@@ -23,17 +23,9 @@ std::string PresetLabel(int presetIndex);
 // The preset's average video and sound rates together, in bits a second, with or without the
 // source's own sound (a silent track has the preset's rate too); 0 for an index outside 0 to 5.
 std::uint64_t PresetBitsPerSecond(int presetIndex);
-std::string PresetTemplate(int presetIndex, SourceSound sound = SourceSound::Present);
 
-// The template of the preset with "%SOURCE%" and "%DEST%" (any letter case) filled in, as one
-// text. Both are filled in one left-to-right pass, so a placeholder inside an inserted path stays
-// as it is. Empty for an index outside 0 to 5.
-std::string BuildPresetArguments(int presetIndex, const std::string& source,
-                                 const std::string& destination,
-                                 SourceSound sound = SourceSound::Present);
-
-// The same as the encoder's argument list: the template split at blanks (a quoted stretch is one
-// argument, its quotes dropped), each path put in as one whole argument.
+// The encoder's arguments, one string each; the source and the destination are each one whole
+// argument whatever they hold. Empty for an index outside 0 to 5.
 std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::string& source,
                                                  const std::string& destination,
                                                  SourceSound sound = SourceSound::Present);

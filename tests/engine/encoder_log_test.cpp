@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "engine/encoder_log_scanner.h"
 #include "engine/source_kind.h"
 
 namespace tb {
 namespace {
 
-TEST(FindEncoderError, ReturnsTheTextOfTheFirstMatchingRowOfTheTable) {
+TEST(EncoderLogScanner, FindsTheTextOfTheFirstMatchingRowOfTheErrorTable) {
   struct Case {
     const char* log;
     const char* error;
@@ -42,7 +45,12 @@ TEST(FindEncoderError, ReturnsTheTextOfTheFirstMatchingRowOfTheTable) {
       {"unknown encoder", ""},
       {"frame= 25 fps= 25 time=00:00:01.00 bitrate= 512.0kbits/s", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(FindEncoderError(c.log), c.error) << c.log;
+  for (const Case& c : cases) {
+    EncoderLogScanner scanner;
+    scanner.Feed(c.log);
+    scanner.Finish();
+    EXPECT_EQ(scanner.Error(), c.error) << c.log;
+  }
 }
 
 TEST(NormalizeErrorText, DropsColonBlanksAndCapitalisesAnAsciiFirstLetter) {
@@ -53,13 +61,119 @@ TEST(NormalizeErrorText, DropsColonBlanksAndCapitalisesAnAsciiFirstLetter) {
   EXPECT_EQ(NormalizeErrorText("über"), "über");
 }
 
-TEST(ExtractProgressTime, TakesTheNewestLinesTimeUpToTheFirstBitrateAfterIt) {
-  // The newest line stands first; here it is only half written.
-  const std::string lines =
-      "frame= 90 q=28.0 size= 1024kB time=00:01:2\r\n"
-      "frame= 75 fps= 25 q=28.0 size= 768kB time=00:00:03.00 bitrate= 512.0kbits/s\r\n";
-  EXPECT_EQ(ExtractProgressTime(lines),
-            "00:01:2\r\nframe= 75 fps= 25 q=28.0 size= 768kB time=00:00:03.00");
+TEST(EncoderLogScanner, ReadsTheDuration) {
+  struct Case {
+    const char* log;
+    const char* text;
+    std::optional<std::int32_t> seconds;
+  };
+  const Case cases[] = {
+      {"  Duration: 00:01:23.45, start: 0.000000, bitrate: 900 kb/s\n", "00:01:23.45", 83},
+      {"[info]   Duration: 02:00:00.00, start: 0.000000\n", "02:00:00.00", 7200},
+      {"  Duration: N/A, start: 0\n", "N/A", std::nullopt},
+      {"  Duration: .50, start: 0\n", ".50", std::nullopt},
+      // Until its end marker has come, there is no duration yet.
+      {"  Duration: 00:00:03.00 and no end\n", "", std::nullopt},
+      {"no markers here\n", "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EncoderLogScanner scanner;
+    scanner.Feed(c.log);
+    EXPECT_EQ(scanner.DurationText(), c.text) << c.log;
+    EXPECT_EQ(scanner.DurationSeconds(), c.seconds) << c.log;
+  }
+}
+
+TEST(EncoderLogScanner, ReadsTheDurationOfEachInputItOpened) {
+  EncoderLogScanner scanner({"/v/a.avi", "/v/b.avi"});
+  scanner.Feed(
+      "[info] Input #0, avi, from '/v/a.avi':\n"
+      "[info]   Metadata:\n"
+      "[info]     title           : Duration: 09:00:00.00, start\n"
+      "[info]   Duration: 00:01:05.00, start: 0.000000, bitrate: 900 kb/s\n"
+      "[info] Input #1, avi, from '/v/b.avi':\n"
+      "[info]   Duration: N/A, start: 0.000000\n"
+      "[info] Input #2, avi, from '/v/c.avi':\n"
+      "[error] /v/d.avi: No such file or directory\n");
+  scanner.Finish();
+  EXPECT_EQ(scanner.InputDurations(),
+            (std::vector<std::optional<std::int32_t>>{65, std::nullopt, std::nullopt}));
+}
+
+// The position is what the newest progress report tells, whatever ends its line, and however the
+// log's pieces fall.
+TEST(EncoderLogScanner, TakesThePositionFromTheNewestProgressLine) {
+  const std::string line75 =
+      "[info] frame=   75 fps= 25 q=28.0 size=  768kB time=00:00:03.00 bitrate= 512.0kbits/s "
+      "speed=1.00x    ";
+  struct Case {
+    std::string log;
+    std::optional<std::int32_t> seconds;
+  };
+  const Case cases[] = {
+      {"", std::nullopt},
+      {"no markers here\n", std::nullopt},
+      {"frame=1 time=00:00:05.00 bitrate=1\n", 5},
+      {line75 + "\r", 3},
+      {line75 + "\n", 3},
+      {line75 + "\r\n", 3},
+      {"frame=    1 time=00:00:01.00 bitrate= 1\rframe=    2 time=00:00:02.50 bitrate= 1\r", 2},
+      {"frame= 1 time=01:02:03.45 bitrate= 1\r", 3723},
+      {"frame= 1 time=27:46:40.00 bitrate= 1\r", 100000},
+      // A newer report without a time leaves no position, not the older one.
+      {line75 + "\rframe=    0 fps=0.0 q=0.0 size=       0kB time=N/A bitrate=N/A speed=N/A\r",
+       std::nullopt},
+      // Other lines after it: a warning keeps the position, the closing summary and the
+      // statistics after it end it.
+      {line75 + "\r[warning] a warning\n", 3},
+      {line75 + "\n[info] video:1kB audio:1kB muxing overhead: 0%\n[libx264 @ 0x1] [info] frame "
+                "I:1\n",
+       3},
+      {line75 + "\n[info] video:1kB audio:1kB muxing overhead: 0%\n[libx264 @ 0x1] [info] frame "
+                "I:1\n[libx264 @ 0x1] [info] frame P:9\n",
+       std::nullopt},
+      // The empty text between CR and LF is no line.
+      {line75 + "\r\n\r\n\r\n\r\n", 3},
+      // A whole line needs the end of its time.
+      {"frame= 1 time=00:00:05.00 and no end\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t piece : {std::size_t(1), std::size_t(9), c.log.size() + 1}) {
+      EncoderLogScanner scanner;
+      for (std::size_t at = 0; at < c.log.size(); at += piece)
+        scanner.Feed(c.log.substr(at, piece));
+      EXPECT_EQ(scanner.ProgressSeconds(), c.seconds) << c.log << " in pieces of " << piece;
+    }
+  }
+}
+
+// The encoder's end can cut its last line anywhere: the line then tells the time it has so far.
+TEST(EncoderLogScanner, ReadsTheTimeOfALastLineCutOffByTheEncodersEnd) {
+  const std::string older =
+      "frame= 75 fps= 25 q=28.0 size= 768kB time=00:00:03.00 bitrate= 512.0kbits/s\r";
+  const std::pair<std::string, std::optional<std::int32_t>> cases[] = {
+      {"frame= 90 q=28.0 size= 1024kB time=00:01:2", 62},
+      {"frame= 90 q=28.0 size= 1024kB time=00:01:23", 83},
+      {"frame= 90 q=28.0 size= 1024kB time=00:01:23.4", 83},
+      {"frame= 90 q=28.0 size= 1024kB time=00:01:23 bitr", 83},
+      {"frame= 90 q=28.0 size= 1024kB time=00:0", std::nullopt},
+      {"frame= 90 q=28.0 size= 1024kB time=00:01:", std::nullopt},
+      {"frame= 90 q=28.0 size= 1024kB time=", std::nullopt},
+      {"frame= 90 q=28.0 size= 1024kB ti", 3},
+  };
+  for (const auto& [last, seconds] : cases) {
+    EncoderLogScanner scanner;
+    scanner.Feed(older + last);
+    // Until the log ends, the line may still grow.
+    EXPECT_EQ(scanner.ProgressSeconds(), 3) << last;
+    scanner.Finish();
+    EXPECT_EQ(scanner.ProgressSeconds(), seconds) << last;
+  }
+  // After lines that were no whole reports, a cut-off line tells nothing.
+  EncoderLogScanner scanner;
+  scanner.Feed(older + "[warning] one\r[warning] two\rframe= 90 q=28.0 time=00:01:23.4");
+  scanner.Finish();
+  EXPECT_EQ(scanner.ProgressSeconds(), std::nullopt);
 }
 
 TEST(EncoderLogScanner, ANameIsTakenOutBeforeTheLinesAreSplitHoweverThePiecesFall) {
