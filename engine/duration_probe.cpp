@@ -7,7 +7,10 @@
 #include "engine/encoder_log_scanner.h"
 #include "engine/source_kind.h"
 #include "platform/file_names.h"
+#include "platform/processes.h"
+#include "platform/text_encoding.h"
 #include "platform/text_routines.h"
+#include "platform/waiting.h"
 
 namespace tb {
 namespace {
