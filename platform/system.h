@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/processes.h"
