@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/platform.h"
+#include "platform/program.h"
 #include "platform/system.h"
 #include "qt/application.h"
 #include "qt/desktop.h"
@@ -19,7 +19,7 @@
 #include "qt/main_window.h"
 #include "qt/settings_dialog.h"
 #include "qt/system_end_of_batch.h"
-#include "window/settings_store.h"
+#include "settings/preferences.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   tb::qt::InitialiseApplication();
 
   tb::qt::Desktop desktop;
-  tb::window::SettingsStore store;
+  tb::settings::Preferences store;
   tb::System system;
   tb::qt::DesktopEndOfBatch endOfBatch({tb::qt::RequestSystemPowerOff, tb::qt::PlaySystemSound},
                                        desktop);

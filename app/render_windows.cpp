@@ -16,7 +16,7 @@
 #include "qt/desktop.h"
 #include "qt/main_window.h"
 #include "qt/settings_dialog.h"
-#include "window/settings_store.h"
+#include "settings/preferences.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   QDir().mkpath(output.path());
 
   tb::qt::Desktop desktop;
-  tb::window::NoSettingsStore store;
+  tb::settings::NoPreferences store;
   SampleSizes system;
   NoEndOfBatch endOfBatch;
   tb::qt::MainWindow form({desktop, store, system, endOfBatch});

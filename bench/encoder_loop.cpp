@@ -11,7 +11,10 @@
 #include "engine/conversion_run.h"
 #include "engine/presets.h"
 #include "platform/file_names.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/processes.h"
+#include "platform/program.h"
+#include "tests/support/processes.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> words = tb::platform::ProgramArguments(argc, argv);
@@ -38,7 +41,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "encoder_loop: cannot start the encoder\n");
       return 1;
     }
-    while (tb::platform::IsProcessRunning(*child)) tb::platform::SleepMilliseconds(1);
+    while (tb::platform::IsProcessRunning(*child)) tb::test::SleepMilliseconds(1);
     tb::platform::ReleaseProcess(*child);
   }
   return 0;

@@ -13,7 +13,10 @@
 
 #include "engine/conversion_run.h"
 #include "platform/file_names.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/processes.h"
+#include "platform/program.h"
+#include "platform/waiting.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/temp_folder.h"
 

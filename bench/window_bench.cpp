@@ -30,10 +30,10 @@
 #include "qt/file_list_model.h"
 #include "qt/main_window.h"
 #include "qt/settings_dialog.h"
+#include "settings/preferences.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/stand_in_encoder.h"
 #include "tests/support/temp_folder.h"
-#include "window/settings_store.h"
 
 namespace {
 
@@ -163,7 +163,7 @@ long MainThreadWakeUps() {
 
 int BenchWakeUps(const std::filesystem::path& encoderFolder, const std::string& source) {
   BenchDesktop desktop;
-  tb::window::NoSettingsStore store;
+  tb::settings::NoPreferences store;
   tb::System system;
   tb::test::RecordingEndOfBatch endOfBatch;
   tb::test::TempFolder folder;
@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
   }
 
   BenchDesktop desktop;
-  tb::window::NoSettingsStore store;
+  tb::settings::NoPreferences store;
   tb::System system;
   tb::test::RecordingEndOfBatch endOfBatch;
   tb::test::StandInEncoder encoder;

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "cli/terminal_text.h"
+#include "platform/console.h"
 #include "platform/file_names.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/waiting.h"
 
 namespace tb::cli {
 namespace {

@@ -11,7 +11,9 @@
 
 #include "engine/conversion_run.h"
 #include "engine/run_window.h"
+#include "platform/console.h"
 #include "platform/system.h"
+#include "platform/waiting.h"
 
 namespace tb::cli {
 

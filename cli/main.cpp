@@ -11,8 +11,10 @@
 #include "cli/output_folder.h"
 #include "engine/conversion_run.h"
 #include "engine/presets.h"
+#include "platform/console.h"
 #include "platform/file_names.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/program.h"
 
 namespace {
 

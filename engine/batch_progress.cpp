@@ -41,7 +41,6 @@ void BatchProgress::Start(int rowCount) {
 void BatchProgress::SetDuration(int row, std::optional<int> seconds) {
   if (row < 0 || row >= static_cast<int>(rows_.size())) return;
   rows_[row].duration = seconds && *seconds > 0 ? seconds : std::nullopt;
-  rows_[row].durationKnown = true;
 }
 
 void BatchProgress::RowStarted(int row, int preset, std::uint32_t now) {

@@ -41,7 +41,6 @@ class BatchProgress {
  private:
   struct Row {
     std::optional<int> duration;
-    bool durationKnown = false;
     bool done = false;
   };
   // What one preset's rows have shown of its speed.

@@ -15,8 +15,13 @@
 #include "engine/source_kind.h"
 #include "engine/unfinished_output.h"
 #include "platform/file_names.h"
+#include "platform/paths.h"
+#include "platform/processes.h"
+#include "platform/program.h"
 #include "platform/program_files.h"
+#include "platform/text_encoding.h"
 #include "platform/text_routines.h"
+#include "platform/waiting.h"
 
 namespace tb {
 namespace {

@@ -18,7 +18,9 @@
 #include "engine/duration_probe.h"
 #include "engine/end_of_batch_actions.h"
 #include "engine/run_window.h"
+#include "platform/files.h"
 #include "platform/system.h"
+#include "platform/waiting.h"
 
 namespace tb {
 

@@ -7,6 +7,9 @@
 #include "engine/encoder_log_scanner.h"
 #include "engine/source_kind.h"
 #include "platform/file_names.h"
+#include "platform/processes.h"
+#include "platform/text_encoding.h"
+#include "platform/waiting.h"
 
 namespace tb {
 namespace {

@@ -11,7 +11,9 @@
 #include <optional>
 #include <vector>
 
+#include "platform/processes.h"
 #include "platform/system.h"
+#include "platform/waiting.h"
 
 namespace tb {
 

@@ -1,4 +1,5 @@
 #include "engine/log_follower.h"
+#include "platform/text_encoding.h"
 
 #include <utility>
 

@@ -4,7 +4,8 @@
 #include <system_error>
 
 #include "platform/file_names.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/folders.h"
 
 namespace tb {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/batch_progress.h"
-#include "platform/platform.h"
+#include "platform/waiting.h"
 
 namespace tb {
 

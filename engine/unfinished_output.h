@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/files.h"
 #include "platform/system.h"
 
 namespace tb {

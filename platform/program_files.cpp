@@ -1,7 +1,8 @@
 #include "platform/program_files.h"
 
 #include "platform/file_names.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/program.h"
 
 namespace tb {
 

@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/processes.h"
+#include "platform/program.h"
+#include "platform/waiting.h"
 
 namespace tb {
 

@@ -1,4 +1,5 @@
 #include "qt/event_wait.h"
+#include "platform/waiting.h"
 
 #include <QCoreApplication>
 #include <QTimer>

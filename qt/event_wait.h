@@ -7,7 +7,7 @@
 
 #include <QObject>
 
-#include "platform/platform.h"
+#include "platform/waiting.h"
 
 namespace tb::qt {
 

@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include "platform/waiting.h"
 #include "qt/event_wait.h"
 
 namespace tb::qt {

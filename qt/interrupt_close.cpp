@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "platform/console.h"
 #include "qt/event_wait.h"
 
 namespace tb::qt {

@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "engine/presets.h"
+#include "platform/waiting.h"
 #include "qt/classic_font.h"
 #include "qt/clickable_label.h"
 #include "qt/desktop.h"

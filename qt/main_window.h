@@ -7,6 +7,7 @@
 
 #include "engine/conversion_run.h"
 #include "platform/system.h"
+#include "platform/waiting.h"
 #include "qt/file_type_icons.h"
 #include "window/main_window.h"
 #include "window/main_window_view.h"
@@ -35,7 +36,7 @@ class MainWindow : public QWidget, public window::MainWindowView {
   // the sound are.
   struct Services {
     Desktop& desktop;
-    window::SettingsStore& store;
+    settings::Preferences& store;
     System& system;
     EndOfBatchActions& endOfBatch;
     RunPaths paths = DefaultRunPaths();

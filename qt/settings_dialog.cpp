@@ -23,7 +23,7 @@ constexpr int kClientHeight = 240;
 
 using window::SettingsCheckBox;
 
-SettingsDialog::SettingsDialog(window::SettingsStore& store, Desktop& desktop, QWidget* parent)
+SettingsDialog::SettingsDialog(settings::Preferences& store, Desktop& desktop, QWidget* parent)
     : QDialog(parent), desktop_(desktop), logic_(store, *this) {
   setObjectName(QStringLiteral("settingsDialog"));
   setWindowTitle(QStringLiteral("Settings"));

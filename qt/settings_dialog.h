@@ -4,9 +4,9 @@
 
 #include <QDialog>
 
+#include "settings/preferences.h"
 #include "window/settings_dialog.h"
 #include "window/settings_dialog_view.h"
-#include "window/settings_store.h"
 
 class QCheckBox;
 class QFrame;
@@ -21,7 +21,7 @@ class SettingsDialog : public QDialog, public window::SettingsDialogView {
 
  public:
   // Made hidden; loads the stored options.
-  SettingsDialog(window::SettingsStore& store, Desktop& desktop, QWidget* parent = nullptr);
+  SettingsDialog(settings::Preferences& store, Desktop& desktop, QWidget* parent = nullptr);
 
   window::SettingsDialog& Logic() { return logic_; }
 

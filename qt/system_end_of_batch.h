@@ -1,7 +1,6 @@
 #pragma once
-// How this system is asked to power off and to play the end-of-batch sound. Each system has its
-// own file: system_end_of_batch_linux.cpp (the login manager over D-Bus, the desktop's sound
-// service) and system_end_of_batch_platform.cpp (the platform layer's calls).
+// How the desktop is asked to power off and to play the end-of-batch sound:
+// system_end_of_batch_linux.cpp (the login manager over D-Bus, the desktop's sound service).
 
 #include <filesystem>
 #include <optional>

@@ -1,3 +1,5 @@
+#include "platform/folders.h"
+#include "platform/registry.h"
 #include "settings/registry_file.h"
 #include "settings/registry_key.h"
 

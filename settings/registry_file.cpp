@@ -3,7 +3,7 @@
 #include <functional>
 #include <system_error>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "settings/registry_text.h"
 #include "settings/utf16_text.h"
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "platform/platform.h"
 #include "settings/registry_data.h"
 #include "settings/registry_key.h"
 

@@ -1,6 +1,7 @@
 #include "win32/desktop_end_of_batch.h"
 
-#include "platform/platform.h"
+#include "platform/power.h"
+#include "platform/sound.h"
 #include "win32/desktop.h"
 #include "win32/message_loop.h"
 #include "window/handler_errors.h"
@@ -42,7 +43,7 @@ void DesktopEndOfBatch::WaitForCountdown() {
 DesktopEndOfBatch::SystemCalls SystemEndOfBatchCalls() {
   return {[]() -> std::optional<std::string> {
             // Power off and force other programs closed: the user has seen the countdown.
-            if (platform::ShutdownComputer(EWX_POWEROFF | EWX_FORCE)) return std::nullopt;
+            if (platform::PowerOff()) return std::nullopt;
             return "the system refused the request";
           },
           [](const std::filesystem::path& waveFile) { platform::PlaySoundFile(waveFile); }};

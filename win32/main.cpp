@@ -16,15 +16,15 @@
 #include <vector>
 
 #include "platform/file_names.h"
-#include "platform/platform.h"
+#include "platform/program.h"
 #include "platform/system.h"
+#include "settings/preferences.h"
 #include "win32/desktop.h"
 #include "win32/desktop_end_of_batch.h"
 #include "win32/main_window.h"
 #include "win32/message_loop.h"
 #include "win32/open_files_hand_off.h"
 #include "win32/settings_dialog.h"
-#include "window/settings_store.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   InitCommonControlsEx(&controls);
 
   tb::win32::Desktop desktop;
-  tb::window::SettingsStore store;
+  tb::settings::Preferences store;
   tb::System system;
   tb::win32::DesktopEndOfBatch endOfBatch(tb::win32::SystemEndOfBatchCalls(), desktop);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/presets.h"
+#include "platform/waiting.h"
 #include "win32/desktop.h"
 #include "win32/message_loop.h"
 #include "win32/open_files_hand_off.h"

@@ -14,6 +14,7 @@
 
 #include "engine/conversion_run.h"
 #include "platform/system.h"
+#include "platform/waiting.h"
 #include "win32/dpi.h"
 #include "win32/file_type_icons.h"
 #include "win32/fonts.h"
@@ -37,7 +38,7 @@ class MainWindow : public WindowBase, public window::MainWindowView {
   // makes one window after another).
   struct Services {
     Desktop& desktop;
-    window::SettingsStore& store;
+    settings::Preferences& store;
     System& system;
     EndOfBatchActions& endOfBatch;
     RunPaths paths = DefaultRunPaths();

@@ -1,4 +1,5 @@
 #include "win32/message_loop.h"
+#include "platform/waiting.h"
 
 #include <algorithm>
 

@@ -17,11 +17,11 @@
 #include <fstream>
 #include <map>
 
+#include "settings/preferences.h"
 #include "win32/desktop.h"
 #include "win32/main_window.h"
 #include "win32/message_loop.h"
 #include "win32/settings_dialog.h"
-#include "window/settings_store.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   InitCommonControlsEx(&controls);
 
   tb::win32::Desktop desktop;
-  tb::window::NoSettingsStore store;
+  tb::settings::NoPreferences store;
   SampleSizes system;
   NoEndOfBatch endOfBatch;
   tb::win32::MainWindow form({desktop, store, system, endOfBatch, tb::DefaultRunPaths(), false});

@@ -39,7 +39,7 @@ class SettingsDialog::Panel : public WindowBase {
   }
 };
 
-SettingsDialog::SettingsDialog(window::SettingsStore& store, Desktop& desktop, HWND owner)
+SettingsDialog::SettingsDialog(settings::Preferences& store, Desktop& desktop, HWND owner)
     : desktop_(desktop), logic_(store, *this) {
   RegisterWindowClass(kDialogClass, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), false);
   // A fixed frame with the system menu and its close box only.

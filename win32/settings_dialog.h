@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "settings/preferences.h"
 #include "win32/dpi.h"
 #include "win32/fonts.h"
 #include "win32/window_base.h"
 #include "window/settings_dialog.h"
 #include "window/settings_dialog_view.h"
-#include "window/settings_store.h"
 
 namespace tb::win32 {
 
@@ -22,7 +22,7 @@ class Desktop;
 class SettingsDialog : public WindowBase, public window::SettingsDialogView {
  public:
   // Made hidden, owned by the main window; loads the stored options.
-  SettingsDialog(window::SettingsStore& store, Desktop& desktop, HWND owner);
+  SettingsDialog(settings::Preferences& store, Desktop& desktop, HWND owner);
   ~SettingsDialog() override;
 
   window::SettingsDialog& Logic() { return logic_; }

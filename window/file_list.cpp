@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 
 namespace tb::window {
 namespace {

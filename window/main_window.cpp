@@ -5,9 +5,10 @@
 #include <stdexcept>
 
 #include "platform/file_names.h"
-#include "platform/format_file_size.h"
+#include "platform/text_encoding.h"
+#include "settings/output_folder.h"
+#include "window/format_file_size.h"
 #include "window/links.h"
-#include "window/output_folder.h"
 #include "window/settings_dialog.h"
 #include "window/video_files.h"
 
@@ -44,7 +45,7 @@ MainWindow::MainWindow(MainWindowView& view, Services services)
 
 void MainWindow::Start() {
   RunHandler(view_, [this] {
-    view_.SetOutputFolderText(OutputFolderAtStart(store_, system_, videosFolder_));
+    view_.SetOutputFolderText(settings::OutputFolderAtStart(store_, system_, videosFolder_));
   });
 }
 
@@ -136,7 +137,7 @@ void MainWindow::AskForOutputFolder() {
   if (!folder) return;
   view_.SetOutputFolderText(WithTrailingDelimiter(*folder));
   // Stored at once: only a picked folder is remembered, never a typed one.
-  store_.WriteString(kOutputFolderValue, view_.OutputFolderText());
+  store_.SetOutputFolder(Utf8ToPath(view_.OutputFolderText()));
 }
 
 void MainWindow::OpenOutputFolder() {

@@ -13,11 +13,13 @@
 #include "engine/conversion_run.h"
 #include "engine/end_of_batch_actions.h"
 #include "engine/run_window.h"
-#include "platform/platform.h"
+#include "platform/folders.h"
+#include "platform/regional_settings.h"
 #include "platform/system.h"
+#include "platform/waiting.h"
+#include "settings/preferences.h"
 #include "window/file_list.h"
 #include "window/main_window_view.h"
-#include "window/settings_store.h"
 
 namespace tb::window {
 
@@ -35,7 +37,7 @@ class MainWindow : public RunWindow {
   // end-of-batch actions, where the encoder, the log and the sound are, and the user's videos
   // folder and decimal separator.
   struct Services {
-    SettingsStore& store;
+    settings::Preferences& store;
     System& system;
     EndOfBatchActions& endOfBatch;
     RunPaths paths = DefaultRunPaths();
@@ -122,7 +124,7 @@ class MainWindow : public RunWindow {
   void OpenOutputFolderInShell();
 
   MainWindowView& view_;
-  SettingsStore& store_;
+  settings::Preferences& store_;
   System& system_;
   std::filesystem::path videosFolder_;
   std::string decimalSeparator_;

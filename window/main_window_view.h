@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/run_window.h"
+#include "platform/waiting.h"
 #include "window/file_list.h"
 #include "window/handler_errors.h"
 #include "window/progress_bar.h"

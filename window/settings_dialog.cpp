@@ -1,8 +1,10 @@
 #include "window/settings_dialog.h"
 
+#include <optional>
+
 namespace tb::window {
 
-SettingsDialog::SettingsDialog(SettingsStore& store, SettingsDialogView& view)
+SettingsDialog::SettingsDialog(settings::Preferences& store, SettingsDialogView& view)
     : store_(store), view_(view) {}
 
 bool SettingsDialog::Checked(SettingsCheckBox box) const {
@@ -12,11 +14,11 @@ bool SettingsDialog::Checked(SettingsCheckBox box) const {
 void SettingsDialog::LoadStoredOptions() {
   RunHandler(view_, [this] {
     // A failed load or write-back skips the rest: the second box keeps its default.
-    if (store_.ValueExists(kPlaySoundValue)) {
-      SetChecked(SettingsCheckBox::CheckBox1, store_.ReadBool(kPlaySoundValue));
+    if (const std::optional<bool> playSound = store_.PlaySound()) {
+      SetChecked(SettingsCheckBox::CheckBox1, *playSound);
     }
-    if (store_.ValueExists(kShutdownValue)) {
-      SetChecked(SettingsCheckBox::CheckBox2, store_.ReadBool(kShutdownValue));
+    if (const std::optional<bool> powerOff = store_.PowerOff()) {
+      SetChecked(SettingsCheckBox::CheckBox2, *powerOff);
     }
   });
 }
@@ -44,11 +46,11 @@ void SettingsDialog::SetChecked(SettingsCheckBox box, bool checked) {
 }
 
 void SettingsDialog::StorePlaySound() {
-  store_.WriteBool(kPlaySoundValue, checkBox1_);
+  store_.SetPlaySound(checkBox1_);
 }
 
 void SettingsDialog::StorePowerOff() {
-  store_.WriteBool(kShutdownValue, checkBox2_);
+  store_.SetPowerOff(checkBox2_);
 }
 
 }  // namespace tb::window

@@ -3,15 +3,15 @@
 // dialog is made, and every change is stored at once; the two states are the live options that a
 // batch reads when it ends.
 
+#include "settings/preferences.h"
 #include "window/settings_dialog_view.h"
-#include "window/settings_store.h"
 
 namespace tb::window {
 
 class SettingsDialog {
  public:
   // Starts with the defaults (a sound, no power-off); nothing is loaded or shown yet.
-  SettingsDialog(SettingsStore& store, SettingsDialogView& view);
+  SettingsDialog(settings::Preferences& store, SettingsDialogView& view);
 
   bool Checked(SettingsCheckBox box) const;
 
@@ -30,7 +30,7 @@ class SettingsDialog {
   void StorePlaySound();
   void StorePowerOff();
 
-  SettingsStore& store_;
+  settings::Preferences& store_;
   SettingsDialogView& view_;
   bool checkBox1_ = true;
   bool checkBox2_ = false;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/files.h"
 #include "tests/cli/cli_fixture.h"
 
 namespace tb {

@@ -5,8 +5,10 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include "platform/platform.h"
+#include "platform/folders.h"
+#include "platform/processes.h"
 #include "tests/cli/cli_fixture.h"
+#include "tests/support/processes.h"
 
 namespace tb {
 namespace {
@@ -14,7 +16,7 @@ namespace {
 // Waits until the condition holds, ten seconds at most.
 template <class Condition>
 bool Eventually(Condition condition) {
-  for (int tries = 0; tries < 2000 && !condition(); ++tries) platform::SleepMilliseconds(5);
+  for (int tries = 0; tries < 2000 && !condition(); ++tries) test::SleepMilliseconds(5);
   return condition();
 }
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/console.h"
 #include "platform/file_names.h"
-#include "platform/platform.h"
+#include "platform/folders.h"
+#include "platform/processes.h"
 #include "tests/cli/cli_fixture.h"
+#include "tests/support/processes.h"
 
 namespace tb {
 namespace {
@@ -81,14 +84,14 @@ TEST_F(CliTest, AnInterruptStopsAndATerminationClosesLeavingNoEncoderBehind) {
         {program_, {"--output", Outputs(), a, b}, encoder_.Sources(), output});
     ASSERT_TRUE(cli);
     while (encoder_.UnfinishedOutputs().empty() && platform::IsProcessRunning(*cli)) {
-      platform::SleepMilliseconds(5);
+      test::SleepMilliseconds(5);
     }
-    if (!platform::InterruptProcess(*cli, c.interrupt)) {
+    if (!test::InterruptProcess(*cli, c.interrupt)) {
       platform::StopProcess(*cli);
       platform::ReleaseProcess(*cli);
       GTEST_SKIP() << "this system cannot send that interrupt to one process";
     }
-    while (platform::IsProcessRunning(*cli)) platform::SleepMilliseconds(5);
+    while (platform::IsProcessRunning(*cli)) test::SleepMilliseconds(5);
     platform::ReleaseProcess(*cli);
 
     EXPECT_EQ(cli->exitCode, c.exitCode);
@@ -220,7 +223,7 @@ TEST_F(CliTest, AKilledRunLeavesNoEncoderRunningAndTheNextStartRemovesWhatItLeft
     const auto unfinished = encoder_.UnfinishedOutputs();
     return unfinished.size() == 1 && std::filesystem::file_size(unfinished[0]) == 6000;
   };
-  for (int tries = 0; tries < 2000 && !written(); ++tries) platform::SleepMilliseconds(5);
+  for (int tries = 0; tries < 2000 && !written(); ++tries) test::SleepMilliseconds(5);
   ASSERT_TRUE(written());
   // The killed program's own folder: the one whose log names this source.
   std::filesystem::path left;
@@ -234,7 +237,7 @@ TEST_F(CliTest, AKilledRunLeavesNoEncoderRunningAndTheNextStartRemovesWhatItLeft
   platform::StopProcess(*cli);
   platform::ReleaseProcess(*cli);
   for (int tries = 0; tries < 2000 && encoder_.RunningEncoders() > 0; ++tries) {
-    platform::SleepMilliseconds(5);
+    test::SleepMilliseconds(5);
   }
   EXPECT_EQ(encoder_.RunningEncoders(), 0);
   // Nothing under the final name; what it left is recognisably unfinished.

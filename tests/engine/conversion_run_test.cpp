@@ -9,7 +9,10 @@
 #include <thread>
 
 #include "platform/file_names.h"
+#include "platform/files.h"
+#include "platform/processes.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/processes.h"
 #include "tests/support/stand_in_encoder.h"
 
 namespace tb {
@@ -564,7 +567,7 @@ TEST_F(ConversionRunTest, AStopStopsThisRunsEncoderAndNoOtherCopys) {
   // The output is written only at the end: an encoder that was killed leaves none.
   encoder.Script(std::string(kDuration) + "progress 1\nsleep 1500\noutput 6000\n");
   std::thread copy([&] { other.Convert(); });
-  while (encoder.RunningEncoders() == 0) platform::SleepMilliseconds(5);
+  while (encoder.RunningEncoders() == 0) test::SleepMilliseconds(5);
 
   window.AddRow(encoder.Source("mine.avi"));
   window.onDispatch = [&] {

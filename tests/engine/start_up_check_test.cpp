@@ -5,6 +5,8 @@
 
 #include "engine/conversion_run.h"
 #include "platform/file_names.h"
+#include "platform/processes.h"
+#include "platform/waiting.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/temp_folder.h"
 

@@ -4,7 +4,10 @@
 
 #include "platform/file_names.h"
 #include "platform/file_systems.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/processes.h"
+#include "platform/waiting.h"
+#include "tests/support/processes.h"
 #include "tests/support/stand_in_encoder.h"
 #include "tests/support/temp_folder.h"
 
@@ -103,7 +106,7 @@ TEST(StartProcess, GivesEveryArgumentToTheProgramWhole) {
                                  encoder.LogFile()};
   auto child = platform::StartProcess(launch);
   ASSERT_TRUE(child);
-  while (platform::IsProcessRunning(*child)) platform::SleepMilliseconds(5);
+  while (platform::IsProcessRunning(*child)) test::SleepMilliseconds(5);
   platform::ReleaseProcess(*child);
 
   std::string expected;
@@ -131,7 +134,7 @@ TEST(StartProcess, CreatesTheLogReadableByItsOwnerOnly) {
       encoder.EncoderProgram(), {}, encoder.EncoderFolder(), encoder.LogFile()};
   auto child = platform::StartProcess(launch);
   ASSERT_TRUE(child);
-  while (platform::IsProcessRunning(*child)) platform::SleepMilliseconds(5);
+  while (platform::IsProcessRunning(*child)) test::SleepMilliseconds(5);
   const auto permissions = std::filesystem::status(encoder.LogFile()).permissions();
   EXPECT_EQ(permissions & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
             std::filesystem::perms::none);
@@ -143,7 +146,7 @@ template <class Condition>
 bool Eventually(Condition condition) {
   for (int tries = 0; tries < 3000; ++tries) {
     if (condition()) return true;
-    platform::SleepMilliseconds(10);
+    test::SleepMilliseconds(10);
   }
   return condition();
 }

@@ -2,7 +2,7 @@
 #include <unistd.h>
 
 #include "engine/program_temp_folder.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "tests/support/temp_folder.h"
 
 namespace tb {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/platform.h"
+#include "platform/program.h"
 #include "tests/support/temp_folder.h"
 
 namespace tb {

@@ -18,14 +18,14 @@
 #include <QUrl>
 
 #include "platform/file_names.h"
-#include "platform/platform.h"
+#include "platform/regional_settings.h"
 #include "qt/clickable_label.h"
 #include "qt/file_list_model.h"
 #include "qt/file_list_view.h"
+#include "settings/preferences.h"
 #include "tests/qt/window_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "window/links.h"
-#include "window/settings_store.h"
 
 namespace tb::test {
 namespace {
@@ -229,7 +229,7 @@ TEST_F(MainWindowTest, NamesThatAreNotUtf8KeepTheirBytesFromTheDropToTheRun) {
 
 TEST_F(MainWindowTest, APickedFolderIsShownAfterARestartButATypedOneIsNot) {
   // Through the real settings store, in the test program's own configuration folder.
-  window::SettingsStore realStore;
+  settings::Preferences realStore;
   TempFolder picked;
   TempFolder typed;
   desktop.chosenFolders.push_back(Q(picked.Path()));

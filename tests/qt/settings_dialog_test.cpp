@@ -12,10 +12,10 @@
 #include <fstream>
 
 #include "qt/settings_dialog.h"
+#include "settings/preferences.h"
 #include "settings/registry_file.h"
 #include "tests/qt/ui_fakes.h"
 #include "tests/support/temp_folder.h"
-#include "window/settings_store.h"
 
 namespace tb::test {
 namespace {
@@ -75,7 +75,7 @@ TEST(SettingsDialogTest, TheRealStoreRewritesAStoredSevenAsOne) {
             "[HKEY_CURRENT_USER\\Software\\Quorvane\\Tesselbrook]\r\n"
             "\"CheckBox1\"=dword:00000000\r\n\"CheckBox2\"=dword:00000007\r\n");
   FakeDesktop desktop;
-  window::SettingsStore store;
+  settings::Preferences store;
   qt::SettingsDialog dialog(store, desktop);
   EXPECT_FALSE(dialog.CheckBox1->isChecked());
   EXPECT_TRUE(dialog.CheckBox2->isChecked());

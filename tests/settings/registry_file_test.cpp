@@ -8,7 +8,6 @@
 
 #include <fstream>
 
-#include "platform/platform.h"
 #include "settings/registry_data.h"
 #include "settings/registry_functions.h"
 #include "tests/settings/registry_value_printer.h"

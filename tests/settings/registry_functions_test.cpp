@@ -11,7 +11,6 @@
 #include <random>
 #include <thread>
 
-#include "platform/platform.h"
 #include "settings/registry_data.h"
 #include "tests/settings/registry_value_printer.h"
 

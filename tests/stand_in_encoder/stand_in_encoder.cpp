@@ -33,7 +33,8 @@
 #include <vector>
 
 #include "platform/file_names.h"
-#include "platform/platform.h"
+#include "platform/processes.h"
+#include "platform/program.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "tests/support/fake_window.h"
+#include "platform/waiting.h"
 
 #include <algorithm>
 

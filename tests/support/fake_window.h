@@ -11,6 +11,7 @@
 #include "engine/end_of_batch_actions.h"
 #include "engine/run_window.h"
 #include "platform/system.h"
+#include "platform/waiting.h"
 
 namespace tb::test {
 

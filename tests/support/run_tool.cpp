@@ -1,6 +1,7 @@
 #include "tests/support/run_tool.h"
 
-#include "platform/platform.h"
+#include "platform/processes.h"
+#include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
 
 namespace tb::test {
@@ -11,7 +12,7 @@ ToolResult RunTool(const std::filesystem::path& program,
   const std::filesystem::path output = folder / "output.txt";
   auto child = platform::StartProcess({program, arguments, folder.Path(), output});
   if (!child) return {};
-  while (platform::IsProcessRunning(*child)) platform::SleepMilliseconds(5);
+  while (platform::IsProcessRunning(*child)) test::SleepMilliseconds(5);
   platform::ReleaseProcess(*child);
   return {child->exitCode, ReadToolOutput(output)};
 }

@@ -2,7 +2,8 @@
 
 #include "engine/unfinished_output.h"
 #include "platform/file_names.h"
-#include "platform/platform.h"
+#include "platform/program.h"
+#include "tests/support/processes.h"
 
 namespace tb::test {
 
@@ -43,7 +44,7 @@ std::vector<std::filesystem::path> StandInEncoder::UnfinishedOutputs() const {
 
 int StandInEncoder::RunningEncoders() const {
   int running = 0;
-  for (const platform::ProcessEntry& process : platform::ListProcesses()) {
+  for (const test::ProcessEntry& process : test::ListProcesses()) {
     if (process.programFile == EncoderProgram()) ++running;
   }
   return running;

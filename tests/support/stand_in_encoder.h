@@ -1,7 +1,7 @@
 #pragma once
 // A program folder of the test's own with the stand-in encoder as its encoder, its own log file
-// and its own sound file, so that tests running side by side never share an encoder path (which
-// stopping compares) or a log.
+// and its own sound file, so that tests running side by side never share an encoder path (by
+// which a test counts its running encoders) or a log.
 
 #include <filesystem>
 #include <string>

@@ -10,14 +10,15 @@
 #include <cwctype>
 
 #include "platform/file_names.h"
-#include "platform/platform.h"
+#include "platform/folders.h"
+#include "platform/regional_settings.h"
+#include "settings/preferences.h"
 #include "tests/support/temp_folder.h"
 #include "tests/win32/win32_fixture.h"
 #include "win32/message_loop.h"
 #include "win32/open_files_hand_off.h"
 #include "win32/wide_text.h"
 #include "window/links.h"
-#include "window/settings_store.h"
 
 namespace tb::test {
 namespace {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/waiting.h"
 #include "window/main_window_view.h"
 #include "window/settings_dialog_view.h"
 

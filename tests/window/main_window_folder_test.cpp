@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/file_names.h"
+#include "settings/output_folder.h"
+#include "settings/preferences.h"
 #include "settings/registry_functions.h"
 #include "tests/window/main_window_fixture.h"
 #include "window/links.h"
-#include "window/output_folder.h"
-#include "window/settings_store.h"
 
 namespace tb::test {
 namespace {
@@ -40,7 +40,7 @@ TEST_P(OutputFolderAtStartTest, IsTheStoredFolderIfItExistsElseTheVideosFolderCr
   // Stored as picked, but the box takes it unchanged, delimiter or not.
   const std::string picked = PathOf("picked");
   if (sample.storedFolderExists) std::filesystem::create_directories(Utf8ToPath(picked));
-  if (sample.stored) store.SetText(window::kOutputFolderValue, picked);
+  if (sample.stored) store.SetText("edOutputDir", picked);
 
   Window().Start();
   const bool useStored = sample.stored && sample.storedFolderExists;
@@ -60,21 +60,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainWindowFolderTest, WithoutAVideosFolderTheBoxStaysEmpty) {
   System system;
-  EXPECT_EQ(window::OutputFolderAtStart(store, system, {}), "");
+  EXPECT_EQ(settings::OutputFolderAtStart(store, system, {}), "");
 }
 
 TEST_F(MainWindowFolderTest, AStoreErrorAtStartIsShownAndLeavesTheBoxEmpty) {
   store.failReads = true;
   Window().Start();
   store.failReads = false;
-  store.SetNumber(window::kOutputFolderValue, 1);  // a number where a text belongs
+  store.SetNumber("edOutputDir", 1);  // a number where a text belongs
   Window().Start();
   EXPECT_EQ(view.errors, Texts({"Tesselbrook: Failed to get data for 'edOutputDir'",
                                 "Tesselbrook: Invalid data type for 'edOutputDir'"}));
   EXPECT_EQ(view.outputFolder, "");
   EXPECT_FALSE(std::filesystem::exists(VideosFolder()));
   // The command-line program meets the same error and reports it itself.
-  EXPECT_THROW(window::OutputFolderAtStart(store, system, VideosFolder()), settings::RegistryError);
+  EXPECT_THROW(settings::OutputFolderAtStart(store, system, VideosFolder()),
+               settings::RegistryError);
 }
 
 TEST_F(MainWindowFolderTest, APickedFolderIsStoredAtOnceWithADelimiterAndACancelChangesNothing) {
@@ -94,7 +95,7 @@ TEST_F(MainWindowFolderTest, APickedFolderIsStoredAtOnceWithADelimiterAndACancel
 }
 
 TEST_F(MainWindowFolderTest, AStoreThatCannotBeWrittenIsShownAndTheBoxKeepsThePick) {
-  store.failingWrites = {window::kOutputFolderValue};
+  store.failingWrites = {"edOutputDir"};
   view.chosenFolders = {"/media/films"};
   Window().PickOutputFolder();
   EXPECT_EQ(view.outputFolder, "/media/films" + kDelimiter);

@@ -1,18 +1,18 @@
 #pragma once
-// The settings store held in memory, as the registry holds its values, with every write recorded
+// The preferences held in memory, as the registry holds its values, with every write recorded
 // and failures on request.
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "window/settings_store.h"
+#include "settings/preferences.h"
 
 namespace tb::test {
 
 // Values as the registry holds them: a number (REG_DWORD) or a text (REG_SZ). Reading a value as
 // the other type fails as the store does.
-class MemoryStore : public window::SettingsStore {
+class MemoryStore : public settings::Preferences {
  public:
   struct Value {
     bool isNumber = true;
