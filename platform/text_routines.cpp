@@ -1,6 +1,7 @@
 #include "platform/text_routines.h"
 
 namespace tb {
+
 std::string AsciiUpperCase(std::string_view text) {
   std::string upper(text);
   for (char& c : upper) {
@@ -38,10 +39,6 @@ std::string CaseFolded(std::string_view text) {
   }
   return folded;
 }
-
-}  // namespace tb
-
-namespace tb {
 
 std::string ErrorBoxText(std::string_view message) {
   std::string text(message);

@@ -14,10 +14,6 @@ std::string AsciiUpperCase(std::string_view text);
 // character as it is.
 std::string CaseFolded(std::string_view text);
 
-}  // namespace tb
-
-namespace tb {
-
 // An error message as the error box shows it: with "." appended unless it already ends in a
 // character whose code is 46 (".") or lower.
 std::string ErrorBoxText(std::string_view message);
