@@ -19,8 +19,7 @@ constexpr int ControlIdOf(Id id) {
 }
 
 // A visible child control of the kind's system class; commonStyle is the window's own addition
-// to every control's style. A panel is a window of the view's own class, not made
-// here.
+// to every control's style. A panel is a window of the view's own class, not made here.
 HWND CreateControlOfKind(HWND parent, window::ControlKind kind, const char* text, bool tabStop,
                          bool enabled, int id, DWORD commonStyle);
 
