@@ -17,6 +17,7 @@
 #include "qt/main_window.h"
 #include "qt/settings_dialog.h"
 #include "settings/preferences.h"
+#include "window/sample_batch.h"
 
 namespace {
 
@@ -65,34 +66,11 @@ int main(int argc, char** argv) {
   auto* settings = new tb::qt::SettingsDialog(store, desktop, &form);
   form.SetSettingsDialog(settings);
 
-  const struct {
-    const char* path;
-    std::int64_t size;
-    const char* status;
-  } samples[] = {
-      {"/home/alex/Videos/Holiday 2023/beach.mov", 734003200, "Converted"},
-      {"/home/alex/Videos/Holiday 2023/harbour at night.mkv", 1288490189, "Converted"},
-      {"/home/alex/Videos/Holiday 2023/boat trip.avi", 402653184, "Converting..."},
-      {"/home/alex/Videos/recordings/talk.webm", 91750400, "Ready..."},
-      {"/home/alex/Videos/recordings/old clip.flv", 5242880, "Ready..."},
-  };
-  std::vector<std::string> files;
-  for (const auto& sample : samples) {
-    system.sizes[sample.path] = sample.size;
-    files.push_back(sample.path);
-  }
-  tb::window::MainWindow& logic = form.Logic();
-  logic.AddFiles(files);
-  for (int row = 0; row < logic.RowCount(); ++row) logic.SetRowStatus(row, samples[row].status);
-  form.edOutputDir->setText(QStringLiteral("/home/alex/Videos/PlayStation/"));
-  form.ComboBox1->setCurrentIndex(5);
-  logic.SetButtonEnabled(tb::RunButton::AddFiles, false);
-  logic.SetButtonEnabled(tb::RunButton::Convert, false);
-  logic.SetButtonEnabled(tb::RunButton::Remove, false);
-  logic.SetButtonEnabled(tb::RunButton::ClearAll, false);
-  logic.SetButtonEnabled(tb::RunButton::Stop, true);
-  logic.SetProgressMaximum(1260);
-  logic.SetProgressPosition(529);
+  const tb::window::SampleBatch batch = tb::window::SampleBatchIn("/home/alex/Videos/", '/');
+  for (const tb::window::SampleFile& file : batch.files) system.sizes[file.path] = file.size;
+  tb::window::ShowSampleBatch(form.Logic(), batch);
+  form.edOutputDir->setText(QString::fromStdString(batch.outputFolder));
+  form.ComboBox1->setCurrentIndex(batch.presetIndex);
 
   form.show();
   settings->show();

@@ -1,5 +1,7 @@
 #include "qt/file_list_model.h"
 
+#include "window/main_window_layout.h"
+
 namespace tb::qt {
 
 int FileListModel::AppendImage(const QIcon& icon) {
@@ -78,15 +80,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
 
 QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  switch (section) {
-    case kFileColumn:
-      return QStringLiteral("File");
-    case kSizeColumn:
-      return QStringLiteral("Size");
-    case kStatusColumn:
-      return QStringLiteral("Status");
-  }
-  return {};
+  if (section < 0 || section >= static_cast<int>(window::kFileListColumns.size())) return {};
+  return QString::fromUtf8(window::kFileListColumns[static_cast<std::size_t>(section)].title);
 }
 
 Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {

@@ -17,53 +17,19 @@
 #include "platform/waiting.h"
 #include "qt/classic_font.h"
 #include "qt/clickable_label.h"
+#include "qt/control_factory.h"
 #include "qt/desktop.h"
-#include "qt/etched_line.h"
 #include "qt/event_wait.h"
 #include "qt/file_list_model.h"
 #include "qt/file_list_view.h"
-#include "qt/pictures.h"
 #include "qt/settings_dialog.h"
-#include "window/links.h"
+#include "window/main_window_layout.h"
+#include "window/window_position.h"
 
 namespace tb::qt {
 namespace {
 
-constexpr int kClientWidth = 730;
-constexpr int kClientHeight = 583;
-
-// A label sizes itself to its text, as the window was laid out with: the geometry is where it
-// starts, and a text that needs more room is not cut.
-template <class Label>
-Label* TextLabel(QWidget* parent, const QString& text, const QRect& geometry) {
-  auto* label = new Label(parent);
-  label->setText(text);
-  label->setGeometry(geometry);
-  label->resize(std::max(geometry.width(), label->sizeHint().width()),
-                std::max(geometry.height(), label->sizeHint().height()));
-  return label;
-}
-
-QPushButton* Button(QWidget* parent, const QString& text, const QRect& geometry,
-                    const QString& hint = {}) {
-  auto* button = new QPushButton(text, parent);
-  button->setGeometry(geometry);
-  button->setAutoDefault(false);
-  if (!hint.isEmpty()) button->setToolTip(hint);
-  return button;
-}
-
-void SetTextColour(QWidget* widget, const QColor& colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  widget->setPalette(palette);
-}
-
-QFont Styled(QFont font, bool bold, bool underline = false) {
-  font.setBold(bold);
-  font.setUnderline(underline);
-  return font;
-}
+using window::MainWindowControl;
 
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
@@ -76,17 +42,11 @@ MainWindow::MainWindow(Services services, QWidget* parent)
       desktop_(services.desktop),
       logic_(*this, {services.store, services.system, services.endOfBatch, services.paths}) {
   setObjectName(QStringLiteral("mainWindow"));
-  setWindowTitle(QString::fromUtf8(window::kMainWindowCaption));
   // A fixed frame with the system menu and Minimize; no Maximize, no Help.
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  setFixedSize(kClientWidth, kClientHeight);
-  setFont(ClassicFont(QStringLiteral("MS Sans Serif"), 11));
-  QPalette buttonFace = palette();
-  buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
-  setPalette(buttonFace);
-  setAutoFillBackground(true);
+  ApplyWindowLayout(*this, window::MainWindowLayout());
 
   BuildControls();
   ConnectHandlers();
@@ -94,104 +54,52 @@ MainWindow::MainWindow(Services services, QWidget* parent)
 }
 
 void MainWindow::BuildControls() {
-  Image1 = new QLabel(this);
-  Image1->setGeometry(0, 0, kClientWidth, 80);
-  Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Image1->setPixmap(BannerPicture());
+  const auto& layout = window::MainWindowLayout();
+  const std::vector<QWidget*> controls = MakeControls(*this, layout);
+  const auto control = [&controls]<class Control>(MainWindowControl id, Control*& member) {
+    member = static_cast<Control*>(controls[static_cast<std::size_t>(id)]);
+  };
+  control(MainWindowControl::Image1, Image1);
+  control(MainWindowControl::Label1, Label1);
+  control(MainWindowControl::Image2, Image2);
+  control(MainWindowControl::Bevel1, Bevel1);
+  control(MainWindowControl::Bevel2, Bevel2);
+  control(MainWindowControl::Label2, Label2);
+  control(MainWindowControl::Bevel3, Bevel3);
+  control(MainWindowControl::Label3, Label3);
+  control(MainWindowControl::Bevel4, Bevel4);
+  control(MainWindowControl::Label4, Label4);
+  control(MainWindowControl::Image3, Image3);
+  control(MainWindowControl::btnConvert, btnConvert);
+  control(MainWindowControl::ProgressBar1, ProgressBar1);
+  control(MainWindowControl::Lv, Lv);
+  control(MainWindowControl::btnAddFiles, btnAddFiles);
+  control(MainWindowControl::btnStop, btnStop);
+  control(MainWindowControl::btnRemove, btnRemove);
+  control(MainWindowControl::btnClearAll, btnClearAll);
+  control(MainWindowControl::edOutputDir, edOutputDir);
+  control(MainWindowControl::Button3, Button3);
+  control(MainWindowControl::Button4, Button4);
+  control(MainWindowControl::btnSettings, btnSettings);
+  control(MainWindowControl::ComboBox1, ComboBox1);
 
-  Label1 = TextLabel<ClickableLabel>(this, QString::fromUtf8(window::kWebsiteShortAddress),
-                                     QRect(568, 27, 124, 13));
-  Label1->setFont(Styled(font(), true, true));
-  Label1->resize(std::max(124, Label1->sizeHint().width()), Label1->height());
-  SetTextColour(Label1, QColor(70, 109, 213));
-  Label1->setToolTip(QStringLiteral("Visit our website"));
-
-  Image2 = new ClickableLabel(this);
-  Image2->setGeometry(485, 23, 61, 24);
-  Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Image2->setPixmap(SocialLinkPicture());
-  Image2->setToolTip(QStringLiteral("Follow us on Facebook"));
-
-  Bevel1 = EtchedLine(this, QRect(0, 80, kClientWidth, 2));
-  Bevel2 = EtchedLine(this, QRect(0, 322, 734, 2));
-  Label2 = TextLabel<QLabel>(this, QStringLiteral("Save video files in this folder:"),
-                             QRect(16, 339, 137, 13));
-  Bevel3 = EtchedLine(this, QRect(0, 407, 734, 2));
-  Label3 = TextLabel<QLabel>(this, QStringLiteral("Video conversion parameters:"),
-                             QRect(16, 421, 140, 13));
-  Bevel4 = EtchedLine(this, QRect(0, 482, 734, 2));
-
-  Label4 = new QLabel(this);
-  Label4->setFont(Styled(font(), true));
-  Label4->setText(QStringLiteral("Convert video files to Sony Playstation compatible format"));
-  Label4->setGeometry(85, 53, std::max(324, Label4->sizeHint().width()), 13);
-  SetTextColour(Label4, QColor(180, 180, 180));
-
-  Image3 = new QLabel(this);
-  Image3->setGeometry(14, 10, 57, 50);
-  Image3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Image3->setPixmap(LogoPicture());
-
-  btnConvert = Button(this, QStringLiteral("Convert"), QRect(16, 540, 136, 28));
-  btnConvert->setFont(Styled(font(), true));
-
-  ProgressBar1 = new QProgressBar(this);
-  ProgressBar1->setGeometry(16, 499, 697, 28);
-  ProgressBar1->setFormat(QStringLiteral("%p%"));
-  ProgressBar1->setAlignment(Qt::AlignCenter);
   ShowProgress(window::ProgressBarFor(0, 0));
 
   LvItems = new FileListModel(this);
-  Lv = new FileListView(this);
-  Lv->setGeometry(16, 99, 697, 161);
   Lv->setModel(LvItems);
-  Lv->horizontalHeader()->resizeSection(FileListModel::kFileColumn, 420);
-  Lv->horizontalHeader()->resizeSection(FileListModel::kSizeColumn, 110);
-  Lv->horizontalHeader()->resizeSection(FileListModel::kStatusColumn, 163);
+  int column = 0;
+  for (const window::ListColumn& title : window::kFileListColumns) {
+    Lv->horizontalHeader()->resizeSection(column++, title.width);
+  }
   Lv->SetDropsAllowed([this] { return logic_.AcceptsDrops(); });
 
-  btnAddFiles =
-      Button(this, QStringLiteral("Add"), QRect(16, 275, 136, 28), QStringLiteral("Add new files"));
-  btnStop = Button(this, QStringLiteral("Stop"), QRect(160, 540, 136, 28));
-  btnStop->setEnabled(false);
-  btnRemove = Button(this, QStringLiteral("Remove"), QRect(160, 275, 136, 28),
-                     QStringLiteral("Remove selected items"));
-  btnClearAll = Button(this, QStringLiteral("Clear All"), QRect(304, 275, 136, 28),
-                       QStringLiteral("Clear all items"));
-
-  edOutputDir = new QLineEdit(this);
-  edOutputDir->setGeometry(16, 361, 516, 28);
-
-  Button3 = Button(this, QStringLiteral("..."), QRect(538, 361, 33, 28));
-  Button4 = Button(this, QStringLiteral("Open"), QRect(576, 361, 136, 28));
-  btnSettings = Button(this, QStringLiteral("Settings"), QRect(577, 540, 136, 28));
-
-  ComboBox1 = new QComboBox(this);
-  ComboBox1->setGeometry(16, 442, 697, 21);
-  ComboBox1->setEditable(false);
   for (int preset = 0; preset < kPresetCount; ++preset) {
     ComboBox1->addItem(QString::fromStdString(PresetLabel(preset)));
   }
   ComboBox1->setCurrentIndex(0);
 
-  // The keyboard's order; the progress bar takes no focus.
-  const QList<QWidget*> order{btnConvert, Lv,          btnAddFiles, btnStop,
-                              btnRemove,  btnClearAll, edOutputDir, Button3,
-                              Button4,    btnSettings, ComboBox1};
-  for (qsizetype at = 1; at < order.size(); ++at) setTabOrder(order[at - 1], order[at]);
+  SetTabOrder(layout, controls);
   btnConvert->setFocus();
-
-  const QList<QWidget*> named{Image1,  Label1,      Image2,       Bevel1,      Bevel2,
-                              Label2,  Bevel3,      Label3,       Bevel4,      Label4,
-                              Image3,  btnConvert,  ProgressBar1, Lv,          btnAddFiles,
-                              btnStop, btnRemove,   btnClearAll,  edOutputDir, Button3,
-                              Button4, btnSettings, ComboBox1};
-  const QStringList names{"Image1",  "Label1",      "Image2",       "Bevel1",      "Bevel2",
-                          "Label2",  "Bevel3",      "Label3",       "Bevel4",      "Label4",
-                          "Image3",  "btnConvert",  "ProgressBar1", "Lv",          "btnAddFiles",
-                          "btnStop", "btnRemove",   "btnClearAll",  "edOutputDir", "Button3",
-                          "Button4", "btnSettings", "ComboBox1"};
-  for (qsizetype at = 0; at < named.size(); ++at) named[at]->setObjectName(names[at]);
 }
 
 void MainWindow::ConnectHandlers() {
@@ -233,9 +141,11 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (!placed_) {
     placed_ = true;
     if (const QScreen* screen = this->screen()) {
-      const QRect available = screen->availableGeometry();
-      move(available.left() + (available.width() - frameGeometry().width()) / 2,
-           available.top() + (available.height() - frameGeometry().height()) / 2);
+      const QRect area = screen->availableGeometry();
+      const window::ScreenPoint at =
+          window::CentredOnWorkArea({area.left(), area.top(), area.width(), area.height()},
+                                    frameGeometry().width(), frameGeometry().height());
+      move(at.x, at.y);
     }
   }
   QWidget::showEvent(event);

@@ -8,67 +8,38 @@
 #include <QScreen>
 #include <climits>
 
-#include "qt/classic_font.h"
+#include "qt/control_factory.h"
 #include "qt/desktop.h"
-#include "qt/etched_line.h"
-#include "window/dialog_position.h"
+#include "window/settings_dialog_layout.h"
+#include "window/window_position.h"
 
 namespace tb::qt {
-namespace {
-
-constexpr int kClientWidth = 524;
-constexpr int kClientHeight = 240;
-
-}  // namespace
 
 using window::SettingsCheckBox;
+using window::SettingsDialogControl;
 
 SettingsDialog::SettingsDialog(settings::Preferences& store, Desktop& desktop, QWidget* parent)
     : QDialog(parent), desktop_(desktop), logic_(store, *this) {
   setObjectName(QStringLiteral("settingsDialog"));
-  setWindowTitle(QStringLiteral("Settings"));
   // A fixed frame with the system menu and its close box only.
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFixedSize(kClientWidth, kClientHeight);
-  setFont(ClassicFont(QStringLiteral("Tahoma"), 11));
-  QPalette white = palette();
-  white.setColor(QPalette::Window, Qt::white);
-  setPalette(white);
-  setAutoFillBackground(true);
+  const auto& layout = window::SettingsDialogLayout();
+  ApplyWindowLayout(*this, layout);
 
-  Bevel2 = EtchedLine(this, QRect(0, 0, kClientWidth, 2));
-  Bevel1 = EtchedLine(this, QRect(0, 182, kClientWidth, 2));
-
-  CheckBox2 = new QCheckBox(
-      QStringLiteral("Shutdown computer when done (requires admin privileges)"), this);
-  CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-  CheckBox2->setGeometry(24, 39, 479, 17);
-  CheckBox2->setChecked(logic_.Checked(SettingsCheckBox::CheckBox2));
-
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setGeometry(0, 184, kClientWidth, 56);
-  Panel1->setFrameShape(QFrame::NoFrame);
-  QPalette grey = Panel1->palette();
-  grey.setColor(QPalette::Window, QColor(248, 248, 248));
-  Panel1->setPalette(grey);
-  Panel1->setAutoFillBackground(true);
-
-  btnOK = new QPushButton(QStringLiteral("OK"), Panel1);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setGeometry(24, 14, 108, 28);
-  // Neither the default nor the cancel button: Enter and Escape do not press it.
-  btnOK->setAutoDefault(false);
-  btnOK->setDefault(false);
-
-  CheckBox1 = new QCheckBox(QStringLiteral("Play a sound when done"), this);
-  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-  CheckBox1->setGeometry(24, 62, 479, 17);
+  const std::vector<QWidget*> controls = MakeControls(*this, layout);
+  const auto control = [&controls]<class Control>(SettingsDialogControl id, Control*& member) {
+    member = static_cast<Control*>(controls[static_cast<std::size_t>(id)]);
+  };
+  control(SettingsDialogControl::CheckBox2, CheckBox2);
+  control(SettingsDialogControl::Bevel2, Bevel2);
+  control(SettingsDialogControl::Panel1, Panel1);
+  control(SettingsDialogControl::Bevel1, Bevel1);
+  control(SettingsDialogControl::btnOK, btnOK);
+  control(SettingsDialogControl::CheckBox1, CheckBox1);
   CheckBox1->setChecked(logic_.Checked(SettingsCheckBox::CheckBox1));
-
-  setTabOrder(CheckBox2, btnOK);
-  setTabOrder(btnOK, CheckBox1);
+  CheckBox2->setChecked(logic_.Checked(SettingsCheckBox::CheckBox2));
+  SetTabOrder(layout, controls);
 
   // Every change of a box's state, by the user or by code, goes to the rules, which run a click
   // handler only when the state differs from theirs.
@@ -100,8 +71,8 @@ void SettingsDialog::CentreOver(const QWidget& window) {
   const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
   const QPoint desktop = screen ? screen->virtualGeometry().topLeft() : QPoint(INT_MIN, INT_MIN);
   const window::ScreenPoint at =
-      window::CentredOver(outer.left(), outer.top(), outer.width(), outer.height(), dialog.width(),
-                          dialog.height(), {desktop.x(), desktop.y()});
+      window::CentredOver({outer.left(), outer.top(), outer.width(), outer.height()},
+                          dialog.width(), dialog.height(), {desktop.x(), desktop.y()});
   move(at.x, at.y);
 }
 

@@ -8,23 +8,21 @@
 
 #include "engine/presets.h"
 #include "platform/waiting.h"
+#include "win32/control_factory.h"
 #include "win32/desktop.h"
 #include "win32/message_loop.h"
 #include "win32/open_files_hand_off.h"
 #include "win32/resource_ids.h"
 #include "win32/settings_dialog.h"
 #include "win32/wide_text.h"
-#include "window/links.h"
+#include "window/main_window_layout.h"
+#include "window/window_position.h"
 
 namespace tb::win32 {
 namespace {
 
 constexpr const wchar_t* kWindowClass = L"TesselbrookMainWindow";
-constexpr int kClientWidth = 730;
-constexpr int kClientHeight = 583;
-constexpr COLORREF kLinkColour = RGB(70, 109, 213);
-constexpr COLORREF kSubtitleColour = RGB(180, 180, 180);
-// How far the preset list drops down below its 21 pixels.
+// How far the preset list drops down below its closed height.
 constexpr int kDroppedListHeight = 160;
 constexpr UINT_PTR kDropSubclass = 1;
 constexpr UINT_PTR kBarTextSubclass = 2;
@@ -32,38 +30,7 @@ constexpr UINT kShowEncoderLog = 1;
 // Posted to itself: add the files handed over, after the sender has been answered.
 constexpr UINT kAddHandedFiles = WM_APP + 1;
 
-// Control identifiers, in creation order; clear of IDOK and IDCANCEL, which the dialog keys send.
-enum ControlId : int {
-  kImage1 = 100,
-  kLabel1,
-  kImage2,
-  kBevel1,
-  kBevel2,
-  kLabel2,
-  kBevel3,
-  kLabel3,
-  kBevel4,
-  kLabel4,
-  kImage3,
-  kBtnConvert,
-  kProgressBar1,
-  kLv,
-  kBtnAddFiles,
-  kBtnStop,
-  kBtnRemove,
-  kBtnClearAll,
-  kEdOutputDir,
-  kButton3,
-  kButton4,
-  kBtnSettings,
-  kComboBox1,
-};
-
-constexpr DWORD kFlat = WS_CLIPSIBLINGS;
-constexpr DWORD kPicture = kFlat | SS_OWNERDRAW;
-constexpr DWORD kLabel = kFlat | SS_LEFT | SS_NOPREFIX;
-constexpr DWORD kLine = kFlat | SS_ETCHEDHORZ;
-constexpr DWORD kButton = kFlat | WS_TABSTOP | BS_PUSHBUTTON;
+using window::MainWindowControl;
 
 std::wstring WindowText(HWND control) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
@@ -88,7 +55,7 @@ MainWindow::MainWindow(Services services)
       logic_(*this, {services.store, services.system, services.endOfBatch, services.paths}) {
   RegisterWindowClass(kWindowClass, GetSysColorBrush(COLOR_BTNFACE), true);
   // A fixed frame with the system menu and Minimize; no Maximize, no Help.
-  Create(kWindowClass, Wide(window::kMainWindowCaption).c_str(),
+  Create(kWindowClass, Wide(window::MainWindowLayout().caption).c_str(),
          WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
          WS_EX_CONTROLPARENT, nullptr, 0, 0, 100, 100);
   hints_ = std::make_unique<Tooltips>(Handle());
@@ -105,47 +72,47 @@ MainWindow::~MainWindow() {
   if (bannerBrush_) DeleteObject(bannerBrush_);
 }
 
-HWND MainWindow::Add(HWND control, const DesignRect& rect, bool fitsText) {
-  placements_.push_back({control, rect, fitsText});
-  return control;
-}
-
 void MainWindow::BuildControls() {
   const HWND self = Handle();
-  Image1 = Add(CreateControl(self, WC_STATICW, L"", kPicture, kImage1), {0, 0, kClientWidth, 80});
-  Label1 = Add(CreateControl(self, WC_STATICW, Wide(window::kWebsiteShortAddress).c_str(),
-                             kLabel | SS_NOTIFY, kLabel1),
-               {568, 27, 124, 13}, true);
-  Image2 =
-      Add(CreateControl(self, WC_STATICW, L"", kPicture | SS_NOTIFY, kImage2), {485, 23, 61, 24});
-  Bevel1 = Add(CreateControl(self, WC_STATICW, L"", kLine, kBevel1), {0, 80, kClientWidth, 2});
-  Bevel2 = Add(CreateControl(self, WC_STATICW, L"", kLine, kBevel2), {0, 322, 734, 2});
-  Label2 =
-      Add(CreateControl(self, WC_STATICW, L"Save video files in this folder:", kLabel, kLabel2),
-          {16, 339, 137, 13}, true);
-  Bevel3 = Add(CreateControl(self, WC_STATICW, L"", kLine, kBevel3), {0, 407, 734, 2});
-  Label3 = Add(CreateControl(self, WC_STATICW, L"Video conversion parameters:", kLabel, kLabel3),
-               {16, 421, 140, 13}, true);
-  Bevel4 = Add(CreateControl(self, WC_STATICW, L"", kLine, kBevel4), {0, 482, 734, 2});
-  Label4 = Add(
-      CreateControl(self, WC_STATICW, L"Convert video files to Sony Playstation compatible format",
-                    kLabel, kLabel4),
-      {85, 53, 324, 13}, true);
-  Image3 = Add(CreateControl(self, WC_STATICW, L"", kPicture, kImage3), {14, 10, 57, 50});
+  const auto& layout = window::MainWindowLayout();
+  controls_.assign(layout.controls.size(), nullptr);
+  for (const window::ControlLayout<MainWindowControl>& control : layout.controls) {
+    const HWND made = CreateControlOfKind(self, control.kind, control.text,
+                                          control.tabOrder != window::kNoTabStop, control.enabled,
+                                          ControlIdOf(control.id), WS_CLIPSIBLINGS);
+    DesignRect rect = DesignRectOf(control.rect);
+    if (control.kind == window::ControlKind::ComboBox) rect.height += kDroppedListHeight;
+    placements_.push_back({made, rect, control.fitsText, control.font});
+    controls_[static_cast<std::size_t>(control.id)] = made;
+  }
+  Image1 = Control(MainWindowControl::Image1);
+  Label1 = Control(MainWindowControl::Label1);
+  Image2 = Control(MainWindowControl::Image2);
+  Bevel1 = Control(MainWindowControl::Bevel1);
+  Bevel2 = Control(MainWindowControl::Bevel2);
+  Label2 = Control(MainWindowControl::Label2);
+  Bevel3 = Control(MainWindowControl::Bevel3);
+  Label3 = Control(MainWindowControl::Label3);
+  Bevel4 = Control(MainWindowControl::Bevel4);
+  Label4 = Control(MainWindowControl::Label4);
+  Image3 = Control(MainWindowControl::Image3);
+  btnConvert = Control(MainWindowControl::btnConvert);
+  ProgressBar1 = Control(MainWindowControl::ProgressBar1);
+  Lv = Control(MainWindowControl::Lv);
+  btnAddFiles = Control(MainWindowControl::btnAddFiles);
+  btnStop = Control(MainWindowControl::btnStop);
+  btnRemove = Control(MainWindowControl::btnRemove);
+  btnClearAll = Control(MainWindowControl::btnClearAll);
+  edOutputDir = Control(MainWindowControl::edOutputDir);
+  Button3 = Control(MainWindowControl::Button3);
+  Button4 = Control(MainWindowControl::Button4);
+  btnSettings = Control(MainWindowControl::btnSettings);
+  ComboBox1 = Control(MainWindowControl::ComboBox1);
 
-  btnConvert =
-      Add(CreateControl(self, WC_BUTTONW, L"Convert", kButton, kBtnConvert), {16, 540, 136, 28});
-  ProgressBar1 =
-      Add(CreateControl(self, PROGRESS_CLASSW, L"", kFlat, kProgressBar1), {16, 499, 697, 28});
   SetWindowSubclass(ProgressBar1, &MainWindow::ProgressBarProcedure, kBarTextSubclass,
                     reinterpret_cast<DWORD_PTR>(this));
   ShowProgress(window::ProgressBarFor(0, 0));
 
-  // Report view, several rows selectable, no editing in place; the image list stays ours.
-  Lv = Add(
-      CreateControl(self, WC_LISTVIEWW, L"", kFlat | WS_TABSTOP | LVS_REPORT | LVS_SHAREIMAGELISTS,
-                    kLv, WS_EX_CLIENTEDGE),
-      {16, 99, 697, 161});
   const DWORD extended =
       LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER;
   SendMessageW(Lv, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
@@ -154,10 +121,11 @@ void MainWindow::BuildControls() {
                0, 800);
   SendMessageW(Lv, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(icons_->List()));
   int columnAt = 0;
-  for (const wchar_t* title : {L"File", L"Size", L"Status"}) {
+  for (const window::ListColumn& title : window::kFileListColumns) {
+    std::wstring text = Wide(title.title);
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT;
-    column.pszText = const_cast<wchar_t*>(title);
+    column.pszText = text.data();
     SendMessageW(Lv, LVM_INSERTCOLUMNW, static_cast<WPARAM>(columnAt++),
                  reinterpret_cast<LPARAM>(&column));
   }
@@ -165,58 +133,46 @@ void MainWindow::BuildControls() {
                     reinterpret_cast<DWORD_PTR>(this));
   DragAcceptFiles(Lv, TRUE);
 
-  btnAddFiles =
-      Add(CreateControl(self, WC_BUTTONW, L"Add", kButton, kBtnAddFiles), {16, 275, 136, 28});
-  btnStop = Add(CreateControl(self, WC_BUTTONW, L"Stop", kButton | WS_DISABLED, kBtnStop),
-                {160, 540, 136, 28});
-  btnRemove =
-      Add(CreateControl(self, WC_BUTTONW, L"Remove", kButton, kBtnRemove), {160, 275, 136, 28});
-  btnClearAll = Add(CreateControl(self, WC_BUTTONW, L"Clear All", kButton, kBtnClearAll),
-                    {304, 275, 136, 28});
-  edOutputDir = Add(CreateControl(self, WC_EDITW, L"", kFlat | WS_TABSTOP | ES_AUTOHSCROLL,
-                                  kEdOutputDir, WS_EX_CLIENTEDGE),
-                    {16, 361, 516, 28});
-  Button3 = Add(CreateControl(self, WC_BUTTONW, L"...", kButton, kButton3), {538, 361, 33, 28});
-  Button4 = Add(CreateControl(self, WC_BUTTONW, L"Open", kButton, kButton4), {576, 361, 136, 28});
-  btnSettings =
-      Add(CreateControl(self, WC_BUTTONW, L"Settings", kButton, kBtnSettings), {577, 540, 136, 28});
-  ComboBox1 = Add(CreateControl(self, WC_COMBOBOXW, L"",
-                                kFlat | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kComboBox1),
-                  {16, 442, 697, 21 + kDroppedListHeight});
   for (int preset = 0; preset < kPresetCount; ++preset) {
     SendMessageW(ComboBox1, CB_ADDSTRING, 0,
                  reinterpret_cast<LPARAM>(Wide(PresetLabel(preset)).c_str()));
   }
   SendMessageW(ComboBox1, CB_SETCURSEL, 0, 0);
 
-  hints_->Add(Label1, L"Visit our website");
-  hints_->Add(Image2, L"Follow us on Facebook");
-  hints_->Add(btnAddFiles, L"Add new files");
-  hints_->Add(btnRemove, L"Remove selected items");
-  hints_->Add(btnClearAll, L"Clear all items");
+  for (const window::ControlLayout<MainWindowControl>& control : layout.controls) {
+    if (*control.tooltip) hints_->Add(Control(control.id), Wide(control.tooltip));
+  }
 }
 
 void MainWindow::SetKeyboardOrder() {
   // Tab follows the order of the children from the top: the pictures, lines and labels take no
   // focus and lie on top, later ones above earlier ones; the controls that take the focus follow
-  // in the window's keyboard order.
-  for (HWND control : {Image3,       Label4,  Bevel4,      Label3,      Bevel3,    Label2,
-                       Bevel2,       Bevel1,  Image2,      Label1,      Image1,    btnConvert,
-                       ProgressBar1, Lv,      btnAddFiles, btnStop,     btnRemove, btnClearAll,
-                       edOutputDir,  Button3, Button4,     btnSettings, ComboBox1}) {
+  // in the window's keyboard order, which is the order they are made in.
+  std::vector<HWND> fromTop;
+  const auto& controls = window::MainWindowLayout().controls;
+  for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
+    if (LiesOnTop(control->kind)) fromTop.push_back(Control(control->id));
+  }
+  for (const window::ControlLayout<MainWindowControl>& control : controls) {
+    if (!LiesOnTop(control.kind)) fromTop.push_back(Control(control.id));
+  }
+  for (HWND control : fromTop) {
     SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   savedFocus_ = btnConvert;
 }
 
 void MainWindow::Layout(const Scale& scale) {
-  font_ = Font(L"MS Sans Serif", -11, scale.Dpi());
-  boldFont_ = Font(L"MS Sans Serif", -11, scale.Dpi(), {.bold = true});
-  linkFont_ = Font(L"MS Sans Serif", -11, scale.Dpi(), {.bold = true, .underline = true});
+  const auto& layout = window::MainWindowLayout();
+  const std::wstring family = Wide(layout.fontFamily);
+  const int height = -layout.fontPixelHeight;
+  font_ = Font(family.c_str(), height, scale.Dpi());
+  boldFont_ = Font(family.c_str(), height, scale.Dpi(), {.bold = true});
+  linkFont_ = Font(family.c_str(), height, scale.Dpi(), {.bold = true, .underline = true});
   for (const Placement& placement : placements_) {
-    const Font& font = placement.control == btnConvert || placement.control == Label4 ? boldFont_
-                       : placement.control == Label1                                  ? linkFont_
-                                                                                      : font_;
+    const Font& font = placement.font.underline ? linkFont_
+                       : placement.font.bold    ? boldFont_
+                                                : font_;
     SetControlFont(placement.control, font);
     DesignRect rect = placement.rect;
     Place(placement.control, rect, scale);
@@ -227,31 +183,36 @@ void MainWindow::Layout(const Scale& scale) {
     }
   }
   // The preset list's closed height is its selection field's, plus the border.
-  SendMessageW(ComboBox1, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), scale(21) - 6);
+  SendMessageW(ComboBox1, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+               scale(layout.Control(MainWindowControl::ComboBox1).rect.height) - 6);
   int column = 0;
-  for (int width : {420, 110, 163}) {
-    SendMessageW(Lv, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column++), scale(width));
+  for (const window::ListColumn& title : window::kFileListColumns) {
+    SendMessageW(Lv, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column++), scale(title.width));
   }
   ComposePictures(scale);
-  const SIZE outer = OuterSize(Handle(), kClientWidth, kClientHeight);
+  const SIZE outer = OuterSize(Handle(), layout.clientWidth, layout.clientHeight);
   SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void MainWindow::ComposePictures(const Scale& scale) {
+  const auto& layout = window::MainWindowLayout();
   const double factor = static_cast<double>(scale.Dpi()) / kDesignDpi;
   // The banner lies on the window's face; the links, the logo and the subtitle lie on the banner.
-  Pixels banner = Pixels::Filled(scale(kClientWidth), scale(80), GetSysColor(COLOR_BTNFACE));
+  const window::LayoutRect& bannerRect = layout.Control(MainWindowControl::Image1).rect;
+  Pixels banner =
+      Pixels::Filled(scale(bannerRect.width), scale(bannerRect.height), GetSysColor(COLOR_BTNFACE));
   banner.Draw(LoadPicture(TB_BANNER_PICTURE, factor), 0, 0);
-  const auto over = [&](int resource, const DesignRect& rect) {
+  const auto over = [&](int resource, MainWindowControl control) {
+    const window::LayoutRect& rect = layout.Control(control).rect;
     Pixels part =
         banner.Cut(scale(rect.left), scale(rect.top), scale(rect.width), scale(rect.height));
     part.Draw(LoadPicture(resource, factor), 0, 0);
     return Bitmap(part);
   };
-  socialPicture_ = over(TB_SOCIAL_PICTURE, {485, 23, 61, 24});
-  logo_ = over(TB_LOGO_PICTURE, {14, 10, 57, 50});
+  socialPicture_ = over(TB_SOCIAL_PICTURE, MainWindowControl::Image2);
+  logo_ = over(TB_LOGO_PICTURE, MainWindowControl::Image3);
   banner_ = Bitmap(banner);
   if (bannerBrush_) DeleteObject(bannerBrush_);
   bannerBrush_ = CreatePatternBrush(banner_.Handle());
@@ -267,10 +228,10 @@ void MainWindow::Show(int showCommand) {
     RECT outer;
     GetWindowRect(Handle(), &outer);
     const RECT& area = monitor.rcWork;
-    SetWindowPos(Handle(), nullptr,
-                 area.left + (area.right - area.left - (outer.right - outer.left)) / 2,
-                 area.top + (area.bottom - area.top - (outer.bottom - outer.top)) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const window::ScreenPoint at = window::CentredOnWorkArea(
+        {area.left, area.top, area.right - area.left, area.bottom - area.top},
+        outer.right - outer.left, outer.bottom - outer.top);
+    SetWindowPos(Handle(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   ShowWindow(Handle(), showCommand);
   UpdateWindow(Handle());
@@ -364,12 +325,16 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT MainWindow::ColourStatic(HDC dc, HWND control) {
-  if (control != Label1 && control != Label4) {
+  const window::ControlLayout<MainWindowControl>* coloured = nullptr;
+  for (const auto& laidOut : window::MainWindowLayout().controls) {
+    if (laidOut.textColour && Control(laidOut.id) == control) coloured = &laidOut;
+  }
+  if (!coloured) {
     return Default(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                    reinterpret_cast<LPARAM>(control));
   }
   // The labels on the banner show the banner behind their text.
-  SetTextColor(dc, control == Label1 ? kLinkColour : kSubtitleColour);
+  SetTextColor(dc, ColourRef(*coloured->textColour));
   SetBkMode(dc, TRANSPARENT);
   POINT at{0, 0};
   MapWindowPoints(control, Handle(), &at, 1);
@@ -379,26 +344,26 @@ LRESULT MainWindow::ColourStatic(HDC dc, HWND control) {
 
 void MainWindow::OnCommand(int id, int notification) {
   if (notification != BN_CLICKED && notification != STN_CLICKED) return;
-  switch (id) {
-    case kBtnAddFiles:
+  switch (static_cast<MainWindowControl>(id - kFirstControlId)) {
+    case MainWindowControl::btnAddFiles:
       return logic_.ChooseFilesToAdd();
-    case kBtnRemove:
+    case MainWindowControl::btnRemove:
       return logic_.RemoveSelected();
-    case kBtnClearAll:
+    case MainWindowControl::btnClearAll:
       return logic_.ClearAll();
-    case kButton3:
+    case MainWindowControl::Button3:
       return logic_.PickOutputFolder();
-    case kButton4:
+    case MainWindowControl::Button4:
       return logic_.OpenOutputFolder();
-    case kBtnSettings:
+    case MainWindowControl::btnSettings:
       return logic_.ShowSettings();
-    case kLabel1:
+    case MainWindowControl::Label1:
       return logic_.OpenWebsite();
-    case kImage2:
+    case MainWindowControl::Image2:
       return logic_.OpenSocialPage();
-    case kBtnConvert:
+    case MainWindowControl::btnConvert:
       return Convert();
-    case kBtnStop:
+    case MainWindowControl::btnStop:
       return logic_.Stop();
     default:
       return;

@@ -23,6 +23,7 @@
 #include "win32/tooltips.h"
 #include "win32/window_base.h"
 #include "window/main_window.h"
+#include "window/main_window_layout.h"
 #include "window/main_window_view.h"
 
 namespace tb::win32 {
@@ -123,6 +124,7 @@ class MainWindow : public WindowBase, public window::MainWindowView {
     DesignRect rect;
     // A label is as wide as its text needs, at least as wide as designed.
     bool fitsText = false;
+    window::ControlFont font;
   };
 
   void BuildControls();
@@ -130,7 +132,9 @@ class MainWindow : public WindowBase, public window::MainWindowView {
   // Positions, fonts and pictures at the scale; again whenever the window's DPI changes.
   void Layout(const Scale& scale);
   void ComposePictures(const Scale& scale);
-  HWND Add(HWND control, const DesignRect& rect, bool fitsText = false);
+  HWND Control(window::MainWindowControl id) const {
+    return controls_[static_cast<std::size_t>(id)];
+  }
   HWND ButtonFor(RunButton button) const;
   void OnCommand(int id, int notification);
   void Convert();
@@ -155,6 +159,8 @@ class MainWindow : public WindowBase, public window::MainWindowView {
   bool endsProgram_;
   SettingsDialog* settingsDialog_ = nullptr;
   std::vector<Placement> placements_;
+  // The controls, indexed by their ids in the layout table.
+  std::vector<HWND> controls_;
   std::unique_ptr<Tooltips> hints_;
   std::unique_ptr<FileTypeIcons> icons_;
   Font font_;

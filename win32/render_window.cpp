@@ -22,6 +22,7 @@
 #include "win32/main_window.h"
 #include "win32/message_loop.h"
 #include "win32/settings_dialog.h"
+#include "window/sample_batch.h"
 
 namespace {
 
@@ -62,34 +63,12 @@ int main(int argc, char** argv) {
   tb::win32::SettingsDialog settings(store, desktop, form.Handle());
   form.SetSettingsDialog(&settings);
 
-  const struct {
-    const char* path;
-    std::int64_t size;
-    const char* status;
-  } samples[] = {
-      {"C:\\Users\\alex\\Videos\\Holiday 2023\\beach.mov", 734003200, "Converted"},
-      {"C:\\Users\\alex\\Videos\\Holiday 2023\\harbour at night.mkv", 1288490189, "Converted"},
-      {"C:\\Users\\alex\\Videos\\Holiday 2023\\boat trip.avi", 402653184, "Converting..."},
-      {"C:\\Users\\alex\\Videos\\recordings\\talk.webm", 91750400, "Ready..."},
-      {"C:\\Users\\alex\\Videos\\recordings\\old clip.flv", 5242880, "Ready..."},
-  };
-  std::vector<std::string> files;
-  for (const auto& sample : samples) {
-    system.sizes[sample.path] = sample.size;
-    files.push_back(sample.path);
-  }
-  tb::window::MainWindow& logic = form.Logic();
-  logic.AddFiles(files);
-  for (int row = 0; row < logic.RowCount(); ++row) logic.SetRowStatus(row, samples[row].status);
-  form.SetOutputFolderText("C:\\Users\\alex\\Videos\\PlayStation\\");
-  SendMessageW(form.ComboBox1, CB_SETCURSEL, 5, 0);
-  for (tb::RunButton button : {tb::RunButton::AddFiles, tb::RunButton::Convert,
-                               tb::RunButton::Remove, tb::RunButton::ClearAll}) {
-    logic.SetButtonEnabled(button, false);
-  }
-  logic.SetButtonEnabled(tb::RunButton::Stop, true);
-  logic.SetProgressMaximum(1260);
-  logic.SetProgressPosition(529);
+  const tb::window::SampleBatch batch =
+      tb::window::SampleBatchIn("C:\\Users\\alex\\Videos\\", '\\');
+  for (const tb::window::SampleFile& file : batch.files) system.sizes[file.path] = file.size;
+  tb::window::ShowSampleBatch(form.Logic(), batch);
+  form.SetOutputFolderText(batch.outputFolder);
+  SendMessageW(form.ComboBox1, CB_SETCURSEL, static_cast<WPARAM>(batch.presetIndex), 0);
 
   // Side by side, apart, with the pointer away from every hint.
   SetWindowPos(form.Handle(), nullptr, 8, 8, 0, 0, SWP_NOSIZE | SWP_NOZORDER);

@@ -2,23 +2,20 @@
 
 #include <commctrl.h>
 
+#include "win32/control_factory.h"
 #include "win32/desktop.h"
 #include "win32/message_loop.h"
-#include "window/dialog_position.h"
+#include "win32/wide_text.h"
+#include "window/settings_dialog_layout.h"
+#include "window/window_position.h"
 
 namespace tb::win32 {
 namespace {
 
 constexpr const wchar_t* kDialogClass = L"TesselbrookSettings";
 constexpr const wchar_t* kPanelClass = L"TesselbrookPanel";
-constexpr int kClientWidth = 524;
-constexpr int kClientHeight = 240;
-constexpr COLORREF kPanelColour = RGB(248, 248, 248);
 
-enum ControlId : int { kCheckBox2 = 100, kBevel2, kPanel1, kBevel1, kBtnOK, kCheckBox1 };
-
-constexpr DWORD kLine = SS_ETCHEDHORZ;
-constexpr DWORD kCheckBox = WS_TABSTOP | BS_AUTOCHECKBOX;
+using window::SettingsDialogControl;
 
 }  // namespace
 
@@ -26,10 +23,11 @@ constexpr DWORD kCheckBox = WS_TABSTOP | BS_AUTOCHECKBOX;
 class SettingsDialog::Panel : public WindowBase {
  public:
   explicit Panel(HWND dialog) {
-    static const HBRUSH background = CreateSolidBrush(kPanelColour);
+    static const HBRUSH background = CreateSolidBrush(ColourRef(
+        *window::SettingsDialogLayout().Control(SettingsDialogControl::Panel1).background));
     RegisterWindowClass(kPanelClass, background, false);
     Create(kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, dialog);
-    SetWindowLongPtrW(Handle(), GWLP_ID, kPanel1);
+    SetWindowLongPtrW(Handle(), GWLP_ID, ControlIdOf(SettingsDialogControl::Panel1));
   }
 
  protected:
@@ -42,26 +40,38 @@ class SettingsDialog::Panel : public WindowBase {
 SettingsDialog::SettingsDialog(settings::Preferences& store, Desktop& desktop, HWND owner)
     : desktop_(desktop), logic_(store, *this) {
   RegisterWindowClass(kDialogClass, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), false);
+  const auto& layout = window::SettingsDialogLayout();
   // A fixed frame with the system menu and its close box only.
-  Create(kDialogClass, L"Settings", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
+  Create(kDialogClass, Wide(layout.caption).c_str(),
+         WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
          WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, owner, 0, 0, 100, 100);
-  const HWND self = Handle();
-  Bevel2 = CreateControl(self, WC_STATICW, L"", kLine, kBevel2);
-  Bevel1 = CreateControl(self, WC_STATICW, L"", kLine, kBevel1);
-  CheckBox2 =
-      CreateControl(self, WC_BUTTONW, L"Shutdown computer when done (requires admin privileges)",
-                    kCheckBox, kCheckBox2);
-  panel_ = std::make_unique<Panel>(self);
-  Panel1 = panel_->Handle();
+  controls_.assign(layout.controls.size(), nullptr);
+  for (const window::ControlLayout<SettingsDialogControl>& control : layout.controls) {
+    HWND made = nullptr;
+    if (control.kind == window::ControlKind::Panel) {
+      panel_ = std::make_unique<Panel>(Handle());
+      made = panel_->Handle();
+    } else {
+      const HWND parent = control.parent ? Control(*control.parent) : Handle();
+      made = CreateControlOfKind(parent, control.kind, control.text,
+                                 control.tabOrder != window::kNoTabStop, control.enabled,
+                                 ControlIdOf(control.id), 0);
+    }
+    controls_[static_cast<std::size_t>(control.id)] = made;
+  }
+  CheckBox2 = Control(SettingsDialogControl::CheckBox2);
+  Bevel2 = Control(SettingsDialogControl::Bevel2);
+  Panel1 = Control(SettingsDialogControl::Panel1);
+  Bevel1 = Control(SettingsDialogControl::Bevel1);
   // Neither the default nor the cancel button: Enter and Escape do not press it.
-  btnOK = CreateControl(Panel1, WC_BUTTONW, L"OK", WS_TABSTOP | BS_PUSHBUTTON, kBtnOK);
-  CheckBox1 = CreateControl(self, WC_BUTTONW, L"Play a sound when done", kCheckBox, kCheckBox1);
+  btnOK = Control(SettingsDialogControl::btnOK);
+  CheckBox1 = Control(SettingsDialogControl::CheckBox1);
   ShowChecked(window::SettingsCheckBox::CheckBox1,
               logic_.Checked(window::SettingsCheckBox::CheckBox1));
   ShowChecked(window::SettingsCheckBox::CheckBox2,
               logic_.Checked(window::SettingsCheckBox::CheckBox2));
-  Layout(Scale::Of(self));
-  UseDialogKeys(self);
+  Layout(Scale::Of(Handle()));
+  UseDialogKeys(Handle());
   logic_.LoadStoredOptions();
 }
 
@@ -70,20 +80,13 @@ SettingsDialog::~SettingsDialog() {
 }
 
 void SettingsDialog::Layout(const Scale& scale) {
-  font_ = Font(L"Tahoma", -11, scale.Dpi());
-  const struct {
-    HWND control;
-    DesignRect rect;
-  } placements[] = {
-      {Bevel2, {0, 0, kClientWidth, 2}}, {Bevel1, {0, 182, kClientWidth, 2}},
-      {CheckBox2, {24, 39, 479, 17}},    {Panel1, {0, 184, kClientWidth, 56}},
-      {btnOK, {24, 14, 108, 28}},        {CheckBox1, {24, 62, 479, 17}},
-  };
-  for (const auto& placement : placements) {
-    SetControlFont(placement.control, font_);
-    Place(placement.control, placement.rect, scale);
+  const auto& layout = window::SettingsDialogLayout();
+  font_ = Font(Wide(layout.fontFamily).c_str(), -layout.fontPixelHeight, scale.Dpi());
+  for (const window::ControlLayout<SettingsDialogControl>& control : layout.controls) {
+    SetControlFont(Control(control.id), font_);
+    Place(Control(control.id), DesignRectOf(control.rect), scale);
   }
-  const SIZE outer = OuterSize(Handle(), kClientWidth, kClientHeight);
+  const SIZE outer = OuterSize(Handle(), layout.clientWidth, layout.clientHeight);
   SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -94,7 +97,7 @@ void SettingsDialog::CentreOver(HWND window) {
   RECT dialog;
   GetWindowRect(Handle(), &dialog);
   const window::ScreenPoint at = window::CentredOver(
-      outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+      {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top},
       dialog.right - dialog.left, dialog.bottom - dialog.top,
       {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN)});
   SetWindowPos(Handle(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -132,14 +135,15 @@ LRESULT SettingsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
   switch (message) {
     case WM_COMMAND: {
       if (HIWORD(wParam) != BN_CLICKED) return 0;
-      const int id = LOWORD(wParam);
-      if (id == kBtnOK) {
+      const auto id = static_cast<SettingsDialogControl>(LOWORD(wParam) - kFirstControlId);
+      if (id == SettingsDialogControl::btnOK) {
         logic_.Confirm();
-      } else if (id == kCheckBox1 || id == kCheckBox2) {
+      } else if (id == SettingsDialogControl::CheckBox1 || id == SettingsDialogControl::CheckBox2) {
         // The box has changed its state already; the rules run its click handler.
         const HWND box = reinterpret_cast<HWND>(lParam);
-        logic_.CheckBoxChanged(id == kCheckBox1 ? window::SettingsCheckBox::CheckBox1
-                                                : window::SettingsCheckBox::CheckBox2,
+        logic_.CheckBoxChanged(id == SettingsDialogControl::CheckBox1
+                                   ? window::SettingsCheckBox::CheckBox1
+                                   : window::SettingsCheckBox::CheckBox2,
                                SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED);
       }
       // IDOK and IDCANCEL from Enter and Escape: the dialog has neither button.
@@ -153,7 +157,7 @@ LRESULT SettingsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_CTLCOLORBTN: {
       // The check boxes lie on the dialog's white.
       const HDC dc = reinterpret_cast<HDC>(wParam);
-      SetBkColor(dc, RGB(255, 255, 255));
+      SetBkColor(dc, ColourRef(*window::SettingsDialogLayout().background));
       return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
     }
     case WM_DPICHANGED:

@@ -13,6 +13,7 @@
 #include "win32/fonts.h"
 #include "win32/window_base.h"
 #include "window/settings_dialog.h"
+#include "window/settings_dialog_layout.h"
 #include "window/settings_dialog_view.h"
 
 namespace tb::win32 {
@@ -53,9 +54,14 @@ class SettingsDialog : public WindowBase, public window::SettingsDialogView {
 
   void Layout(const Scale& scale);
   void CentreOver(HWND window);
+  HWND Control(window::SettingsDialogControl id) const {
+    return controls_[static_cast<std::size_t>(id)];
+  }
 
   Desktop& desktop_;
   std::unique_ptr<Panel> panel_;
+  // The controls, indexed by their ids in the layout table.
+  std::vector<HWND> controls_;
   Font font_;
   bool showing_ = false;
   window::SettingsDialog logic_;

@@ -1,0 +1,59 @@
+#include "window/settings_dialog_layout.h"
+
+namespace tb::window {
+namespace {
+
+using enum SettingsDialogControl;
+using enum ControlKind;
+
+constexpr int kClientWidth = 524;
+constexpr int kClientHeight = 240;
+
+// The check boxes lie on the dialog's white, OK on a grey band along the bottom.
+constexpr ControlLayout<SettingsDialogControl> kControls[] = {
+    {.id = Bevel2, .name = "Bevel2", .kind = EtchedLine, .rect = {0, 0, kClientWidth, 2}},
+    {.id = Bevel1, .name = "Bevel1", .kind = EtchedLine, .rect = {0, 182, kClientWidth, 2}},
+    {.id = CheckBox2,
+     .name = "CheckBox2",
+     .kind = CheckBox,
+     .rect = {24, 39, 479, 17},
+     .text = "Shutdown computer when done (requires admin privileges)",
+     .tabOrder = 0},
+    {.id = Panel1,
+     .name = "Panel1",
+     .kind = Panel,
+     .rect = {0, 184, kClientWidth, 56},
+     .background = Colour{248, 248, 248}},
+    {.id = btnOK,
+     .name = "btnOK",
+     .kind = Button,
+     .rect = {24, 14, 108, 28},
+     .text = "OK",
+     .tabOrder = 1,
+     .parent = Panel1},
+    {.id = CheckBox1,
+     .name = "CheckBox1",
+     .kind = CheckBox,
+     .rect = {24, 62, 479, 17},
+     .text = "Play a sound when done",
+     .tabOrder = 2},
+};
+static_assert(std::size(kControls) == kSettingsDialogControlCount);
+
+constexpr WindowLayout<SettingsDialogControl> kLayout{
+    .caption = "Settings",
+    .clientWidth = kClientWidth,
+    .clientHeight = kClientHeight,
+    .fontFamily = "Tahoma",
+    .fontPixelHeight = 11,
+    .background = Colour{255, 255, 255},
+    .controls = kControls,
+};
+
+}  // namespace
+
+const WindowLayout<SettingsDialogControl>& SettingsDialogLayout() {
+  return kLayout;
+}
+
+}  // namespace tb::window
