@@ -1,0 +1,34 @@
+#include "engine/batch_thread.h"
+
+#include <utility>
+
+namespace tb {
+
+BatchThread::BatchThread(BatchObserver& observer, System& system, RunPaths paths)
+    : observer_(observer), system_(system), paths_(std::move(paths)) {}
+
+BatchThread::~BatchThread() {
+  control_.Close();
+  Join();
+}
+
+bool BatchThread::Start(const BatchJob& job) {
+  if (running_) return false;
+  // The last batch's thread has told all it had to tell.
+  Join();
+  control_.Reset();
+  control_.SetPreset(job.preset);
+  control_.SetOutputFolder(job.outputFolder);
+  running_ = true;
+  thread_ = std::thread([this, job] {
+    ConversionRun(observer_, control_, system_, paths_).Run(job);
+    running_ = false;
+  });
+  return true;
+}
+
+void BatchThread::Join() {
+  if (thread_.joinable()) thread_.join();
+}
+
+}  // namespace tb
