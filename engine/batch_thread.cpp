@@ -12,19 +12,13 @@ BatchThread::~BatchThread() {
   Join();
 }
 
-bool BatchThread::Start(const BatchJob& job) {
-  if (running_) return false;
-  // The last batch's thread has told all it had to tell.
+void BatchThread::Start(const BatchJob& job) {
   Join();
   control_.Reset();
   control_.SetPreset(job.preset);
   control_.SetOutputFolder(job.outputFolder);
-  running_ = true;
-  thread_ = std::thread([this, job] {
-    ConversionRun(observer_, control_, system_, paths_).Run(job);
-    running_ = false;
-  });
-  return true;
+  thread_ =
+      std::thread([this, job] { ConversionRun(observer_, control_, system_, paths_).Run(job); });
 }
 
 void BatchThread::Join() {

@@ -3,7 +3,6 @@
 // while the encoder works. The observer is called on that thread: a window hands the events over
 // to its own thread (window/batch_events.h).
 
-#include <atomic>
 #include <filesystem>
 #include <thread>
 
@@ -23,10 +22,9 @@ class BatchThread {
   BatchThread(const BatchThread&) = delete;
   BatchThread& operator=(const BatchThread&) = delete;
 
-  // Starts a job that RefusalFor does not refuse; false while the last batch still runs.
-  bool Start(const BatchJob& job);
-  // Until the observer has been told BatchFinished (and a little after).
-  bool Running() const { return running_; }
+  // Starts a job that RefusalFor does not refuse. A batch that still runs is waited for first:
+  // start the next one once the observer has been told BatchFinished.
+  void Start(const BatchJob& job);
 
   // Thread-safe; see BatchControl.
   void Stop() { control_.Stop(); }
@@ -43,7 +41,6 @@ class BatchThread {
   System& system_;
   RunPaths paths_;
   BatchControl control_;
-  std::atomic<bool> running_{false};
   std::thread thread_;
 };
 

@@ -105,6 +105,11 @@ class MainWindow {
   // What a batch shows, in the order it comes.
   void SetRowStatus(int row, const std::string& status);
   void SetButtonEnabled(RunButton button, bool enabled);
+  void SetProgressMaximum(int maximum);
+  void SetProgressPosition(int position);
+  // The end-of-batch options: the settings dialog's boxes.
+  bool PlaySoundWhenDone() const;
+  bool ShutdownWhenDone() const;
 
  private:
   void AddVideoFiles(const std::vector<std::string>& paths);
@@ -115,11 +120,7 @@ class MainWindow {
   void ShowBatchEvent(const BatchEvent& event);
   void EndBatch();
   void SetRunButtons(bool running);
-  void SetProgressMaximum(int maximum);
-  void SetProgressPosition(int position);
   void ShowBatchProgress(const std::optional<BatchEstimate>& estimate);
-  bool PlaySoundWhenDone() const;
-  bool ShutdownWhenDone() const;
 
   MainWindowView& view_;
   SettingsStore& store_;
