@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   }
   tb::window::MainWindow& logic = form.Logic();
   logic.AddFiles(files);
-  for (int row = 0; row < logic.RowCount(); ++row) logic.SetRowStatus(row, samples[row].status);
+  for (int row = 0; row < logic.Rows().Count(); ++row) logic.SetRowStatus(row, samples[row].status);
   form.edOutputDir->setText(QStringLiteral("/home/alex/Videos/PlayStation/"));
   form.ComboBox1->setCurrentIndex(5);
   logic.SetButtonEnabled(tb::RunButton::AddFiles, false);

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "qt/event_wait.h"
+#include "qt/when_signalled.h"
 
 namespace tb::qt {
 

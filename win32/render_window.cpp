@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   }
   tb::window::MainWindow& logic = form.Logic();
   logic.AddFiles(files);
-  for (int row = 0; row < logic.RowCount(); ++row) logic.SetRowStatus(row, samples[row].status);
+  for (int row = 0; row < logic.Rows().Count(); ++row) logic.SetRowStatus(row, samples[row].status);
   form.SetOutputFolderText("C:\\Users\\alex\\Videos\\PlayStation\\");
   SendMessageW(form.ComboBox1, CB_SETCURSEL, 5, 0);
   for (tb::RunButton button : {tb::RunButton::AddFiles, tb::RunButton::Convert,

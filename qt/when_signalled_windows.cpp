@@ -3,7 +3,7 @@
 
 #include <QWinEventNotifier>
 
-#include "qt/event_wait.h"
+#include "qt/when_signalled.h"
 
 namespace tb::qt {
 

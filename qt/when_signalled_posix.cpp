@@ -2,7 +2,7 @@
 
 #include <QSocketNotifier>
 
-#include "qt/event_wait.h"
+#include "qt/when_signalled.h"
 
 namespace tb::qt {
 
