@@ -372,7 +372,7 @@ TEST_F(MainWindowTest, FilesHandedOverByAnotherStartAreListedUnlessABatchHoldsTh
   EXPECT_EQ(Column(0).size(), 3u);
 }
 
-TEST_F(MainWindowTest, OnlyTheWholeCloseCommandNotesIsClosingAndTheCloseEndsTheWindow) {
+TEST_F(MainWindowTest, OnlyTheWholeCloseCommandNotesTheCloseAndTheCloseEndsTheWindow) {
   const HWND form = Form().Handle();
   SendMessageW(form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   EXPECT_FALSE(Form().Logic().CloseCame());
