@@ -83,7 +83,8 @@ void ConsoleBatch::ReportRow(const RowOutcome& outcome) {
 
 void ConsoleBatch::PrintRow(const Row& row) {
   ClearProgress();
-  const RowOutcome notConverted{RowOutcomeKind::NotConverted};
+  RowOutcome notConverted;
+  notConverted.kind = RowOutcomeKind::NotConverted;
   const std::string line = TerminalText(PathToUtf8(row.source)) + "\t" +
                            TerminalText(RowStatusText(row.outcome ? *row.outcome : notConverted)) +
                            "\n";
