@@ -15,11 +15,12 @@
 #include "qt/application.h"
 #include "qt/desktop.h"
 #include "qt/desktop_end_of_batch.h"
-#include "qt/event_wait.h"
 #include "qt/main_window.h"
 #include "qt/settings_dialog.h"
 #include "qt/system_end_of_batch.h"
 #include "settings/preferences.h"
+#include "qt/when_signalled.h"
+#include "window/settings_store.h"
 
 namespace {
 

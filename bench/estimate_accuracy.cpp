@@ -18,6 +18,7 @@
 #include "platform/program.h"
 #include "platform/waiting.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/recorded_batch.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -34,15 +35,15 @@ constexpr Source kSources[] = {{4, "320x240"},  {30, "640x360"},   {8, "1280x720
                                {60, "320x240"}, {15, "1920x1080"}, {3, "160x120"},
                                {40, "854x480"}, {20, "1280x720"}};
 
-class RecordingWindow : public tb::test::FakeWindow {
+class RecordingWindow : public tb::test::RecordedBatch {
  public:
   struct Sample {
     Clock::time_point at;
     tb::BatchEstimate estimate;
   };
   std::vector<Sample> samples;
-  void ShowBatchProgress(const std::optional<tb::BatchEstimate>& estimate) override {
-    if (estimate) samples.push_back({Clock::now(), *estimate});
+  void BatchEstimated(const tb::BatchEstimate& estimate) override {
+    samples.push_back({Clock::now(), estimate});
   }
 };
 
@@ -94,11 +95,8 @@ int main(int argc, char** argv) {
   }
 
   tb::System system;
-  tb::test::RecordingEndOfBatch endOfBatch;
-  tb::ConversionRun run(window, system, endOfBatch,
-                        {encoderFolder, folder / "conversion_output1.txt", folder / "none.wav"});
   const Clock::time_point start = Clock::now();
-  run.Convert();
+  window.Run(system, {encoderFolder, folder / "conversion_output1.txt", folder / "none.wav"});
   const Clock::time_point end = Clock::now();
   for (const auto& row : window.rows) {
     if (row.status != "Converted") {

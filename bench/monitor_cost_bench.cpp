@@ -10,7 +10,7 @@
 
 #include "engine/conversion_run.h"
 #include "platform/file_names.h"
-#include "tests/support/fake_window.h"
+#include "tests/support/recorded_batch.h"
 #include "tests/support/stand_in_encoder.h"
 
 int main() {
@@ -23,21 +23,19 @@ int main() {
     encoder.Script("say   Duration: " + std::to_string(hours) +
                    ":00:00.00, start: 0.000000, bitrate: 900 kb/s\nflood " + std::to_string(lines) +
                    "\noutput 6000\n");
-    tb::test::FakeWindow window;
+    tb::test::RecordedBatch window;
     window.outputFolder = tb::PathToUtf8(encoder.Outputs());
     window.AddRow(encoder.Source("film.avi"));
     tb::System system;
-    tb::test::RecordingEndOfBatch endOfBatch;
-    tb::ConversionRun run(window, system, endOfBatch, encoder.Paths());
 
     const auto wallStart = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
-    run.Convert();
+    window.Run(system, encoder.Paths());
     const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     // The row's log, kept under a name of its own when the row ended.
-    const double megabytes = double(std::filesystem::file_size(window.rows[0].report.log)) / 1e6;
+    const double megabytes = double(std::filesystem::file_size(window.rows[0].outcome.log)) / 1e6;
     if (window.rows[0].status != "Converted") {
       std::fprintf(stderr, "unexpected status: %s\n", window.rows[0].status.c_str());
       return 1;

@@ -32,6 +32,7 @@
 #include "qt/settings_dialog.h"
 #include "settings/preferences.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/recording_end_of_batch.h"
 #include "tests/support/stand_in_encoder.h"
 #include "tests/support/temp_folder.h"
 
@@ -109,6 +110,14 @@ void BenchAdding(tb::qt::MainWindow& form, BenchDesktop& desktop) {
   form.Logic().ClearAll();
 }
 
+// Starts a batch and runs the window's loop until it has ended, as the program would.
+void ConvertAndWait(tb::qt::MainWindow& form) {
+  form.Logic().Convert();
+  while (form.Logic().BatchRunning()) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+}
+
 void BenchBatch(tb::qt::MainWindow& form, const tb::test::StandInEncoder& encoder) {
   // About six seconds of encoding with a progress line every 100 ms.
   std::string script = "say   Duration: 00:01:00.00, start: 0.000000, bitrate: 900 kb/s\n";
@@ -132,7 +141,7 @@ void BenchBatch(tb::qt::MainWindow& form, const tb::test::StandInEncoder& encode
   const double cpuBefore = ProcessorMillis();
   QElapsedTimer clock;
   clock.start();
-  form.Logic().Convert();
+  ConvertAndWait(form);
   const qint64 wall = clock.elapsed();
   const double cpu = ProcessorMillis() - cpuBefore;
   posting = false;
@@ -180,7 +189,7 @@ int BenchWakeUps(const std::filesystem::path& encoderFolder, const std::string& 
   form.Logic().AddFiles({source});
   form.ComboBox1->setCurrentIndex(0);
 
-  // Measured from outside the window's thread, which is busy with the batch; then Stop.
+  // Measured from outside the window's thread, which shows the batch; then Stop.
   long counted = -1;
   std::thread meter([&] {
     std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -190,7 +199,7 @@ int BenchWakeUps(const std::filesystem::path& encoderFolder, const std::string& 
     QMetaObject::invokeMethod(
         &form, [&form] { form.Logic().Stop(); }, Qt::QueuedConnection);
   });
-  form.Logic().Convert();
+  ConvertAndWait(form);
   meter.join();
   std::printf(
       "window's thread while the encoder converts: %.1f wake-ups a second (status \"%s\")\n",

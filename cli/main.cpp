@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/console_window.h"
+#include "cli/console_batch.h"
 #include "cli/output_folder.h"
 #include "engine/conversion_run.h"
 #include "engine/presets.h"
@@ -125,18 +125,19 @@ int main(int argc, char** argv) {
       return UsageError("the folder for the logs does not exist: " + *options.keepLogs);
     }
   }
-  tb::cli::ConsoleWindow window(options.files, outputFolder, options.presetIndex,
-                                tb::platform::StandardErrorIsTerminal(), keepLogs);
+  tb::BatchJob job;
+  for (const std::string& file : options.files) job.sources.push_back(tb::Utf8ToPath(file));
+  job.outputFolder = tb::Utf8ToPath(outputFolder);
+  job.preset = options.presetIndex;
+  job.estimate = tb::platform::StandardErrorIsTerminal();
+  tb::cli::ConsoleBatch batch(job.sources, job.estimate, keepLogs);
   tb::System system;
-  tb::cli::NoEndOfBatchActions noEndOfBatch;
-  tb::ConversionRun run(window, system, noEndOfBatch);
-  window.Attach(run);
   tb::platform::CatchInterrupts();
-  run.Convert();
-  window.PrintRowsNotReached();
+  tb::RunBatch(job, batch, batch, system);
+  batch.PrintRowsNotReached();
 
-  if (window.Refused()) return kExitUsage;
-  if (window.Interrupted() == tb::platform::Interrupt::Close) return kExitClosed;
-  if (window.Interrupted() == tb::platform::Interrupt::Stop) return kExitStopped;
-  return window.AllConverted() && !window.Failed() ? kExitConverted : kExitNotAllConverted;
+  if (batch.Refused()) return kExitUsage;
+  if (batch.Interrupted() == tb::platform::Interrupt::Close) return kExitClosed;
+  if (batch.Interrupted() == tb::platform::Interrupt::Stop) return kExitStopped;
+  return batch.AllConverted() && !batch.Failed() ? kExitConverted : kExitNotAllConverted;
 }

@@ -26,18 +26,16 @@
 namespace tb {
 namespace {
 
-constexpr const char* kNoFilesToConvert = "There are no files to convert!";
-constexpr const char* kDestinationMissing = "The destination folder does not exist!";
-constexpr const char* kCannotFindFile = "Cannot find the file";
-constexpr const char* kCannotConvertFile = "Cannot convert this file";
-constexpr const char* kCannotStartEncoder = "Cannot start FFMPEG";
-constexpr const char* kEncoderMissing = "Cannot find FFmpeg";
+const RowFailure kCannotFindFile{FailureReason::CannotFindFile};
+const RowFailure kCannotConvertFile{FailureReason::CannotConvertFile};
+const RowFailure kCannotStartEncoder{FailureReason::CannotStartEncoder};
+const RowFailure kDurationUnknown{FailureReason::DurationUnknown};
+const RowFailure kDurationEmpty{FailureReason::DurationEmpty};
+const RowFailure kTooLargeForDrive{FailureReason::TooLargeForDrive};
+const RowFailure kEncoderDidNotFinish{FailureReason::EncoderDidNotFinish};
 constexpr const char* kEncoderMissingReason =
     "FFmpeg was found neither in the folder \"ffmpeg\" beside the program nor on the search "
     "path (PATH): install FFmpeg, or put it into that folder";
-constexpr const char* kDurationUnknown = "DURATION_UNKNOWN";
-constexpr const char* kDurationEmpty = "DURATION_EMPTY";
-constexpr const char* kEncoderEndedUnexpectedly = "The encoder ended unexpectedly";
 constexpr const char* kNoLogFolder =
     "Cannot make a folder for the encoder's log in the temporary folder";
 
@@ -79,9 +77,26 @@ std::vector<std::string> EncoderArguments(int preset, const std::string& source,
   return arguments;
 }
 
-std::string FailureText(const platform::ChildProcess& encoder) {
-  if (encoder.endedAbnormally) return kEncoderEndedUnexpectedly;
-  return "The encoder failed (exit code " + std::to_string(encoder.exitCode) + ")";
+RowFailure FailureText(const platform::ChildProcess& encoder) {
+  if (encoder.endedAbnormally) return {FailureReason::EncoderEndedUnexpectedly};
+  return {FailureReason::EncoderFailed, {}, encoder.exitCode};
+}
+
+RowFailure RunError(const std::string& message) {
+  return {FailureReason::RunError, message};
+}
+
+RowOutcome Outcome(RowOutcomeKind kind, std::string reason = {}) {
+  RowOutcome outcome;
+  outcome.kind = kind;
+  outcome.reason = std::move(reason);
+  return outcome;
+}
+
+RowOutcome Failed(const RowFailure& failure, std::string reason) {
+  RowOutcome outcome = Outcome(RowOutcomeKind::Failed, std::move(reason));
+  outcome.failure = failure;
+  return outcome;
 }
 
 }  // namespace
@@ -144,50 +159,58 @@ RunPaths DefaultRunPaths() {
           ShippedFile(platform::ProgramFile().parent_path(), "sound/music-box-big-daddy.wav")};
 }
 
-ConversionRun::ConversionRun(RunWindow& window, System& system, EndOfBatchActions& endOfBatch,
+RunFailure& RunFailure::operator=(std::string_view encoderMessage) {
+  if (encoderMessage.empty()) {
+    failure_.reset();
+  } else {
+    failure_ = RowFailure{FailureReason::EncoderMessage, std::string(encoderMessage)};
+  }
+  return *this;
+}
+
+bool RunFailure::operator==(std::string_view encoderMessage) const {
+  return failure_ && failure_->reason == FailureReason::EncoderMessage &&
+         failure_->message == encoderMessage;
+}
+
+std::optional<BatchRefusal> RefusalFor(const BatchJob& job, System& system) {
+  if (job.sources.empty()) return BatchRefusal::NoFilesToConvert;
+  if (job.outputFolder.empty() || !system.DirectoryExists(job.outputFolder)) {
+    return BatchRefusal::DestinationMissing;
+  }
+  return std::nullopt;
+}
+
+void RunBatch(const BatchJob& job, BatchObserver& observer, BatchControl& control, System& system,
+              RunPaths paths) {
+  if (const auto refusal = RefusalFor(job, system)) return observer.BatchRefused(*refusal);
+  control.Reset();
+  control.SetPreset(job.preset);
+  control.SetOutputFolder(job.outputFolder);
+  ConversionRun(observer, control, system, std::move(paths)).Run(job);
+}
+
+ConversionRun::ConversionRun(BatchObserver& observer, BatchControl& control, System& system,
                              RunPaths paths)
-    : window_(window), system_(system), endOfBatch_(endOfBatch), paths_(std::move(paths)) {}
+    : observer_(observer), control_(control), system_(system), paths_(std::move(paths)) {}
 
-void ConversionRun::Convert() {
-  if (batchRunning_) return;
-  if (window_.RowCount() == 0) {
-    window_.ShowRefusal(window_.ApplicationTitle(), kNoFilesToConvert);
-    return;
+void ConversionRun::Run(const BatchJob& job) {
+  try {
+    RunBatch(job);
+  } catch (const std::exception& error) {
+    probe_.reset();
+    observer_.BatchFailed(error.what());
   }
-  const std::string folder = window_.OutputFolderText();
-  if (folder.empty() || !system_.DirectoryExists(Utf8ToPath(folder))) {
-    window_.ShowRefusal(window_.ApplicationTitle(), kDestinationMissing);
-    return;
-  }
-  batchRunning_ = true;
-  RunBatch();
-  batchRunning_ = false;
-}
-
-void ConversionRun::Stop() {
-  IsStopped = true;
-  window_.SetButtonEnabled(RunButton::AddFiles, true);
-  window_.SetButtonEnabled(RunButton::Convert, true);
-  window_.SetButtonEnabled(RunButton::Stop, false);
-}
-
-void ConversionRun::SetRunButtons(bool running) {
-  for (RunButton button :
-       {RunButton::AddFiles, RunButton::Convert, RunButton::ClearAll, RunButton::Remove}) {
-    window_.SetButtonEnabled(button, !running);
-  }
-  window_.SetButtonEnabled(RunButton::Stop, running);
+  observer_.BatchFinished();
 }
 
 bool ConversionRun::StopOrCloseCame() const {
-  return IsClosing || IsStopped || window_.Terminated();
+  return control_.StopOrCloseCame();
 }
 
-void ConversionRun::RunBatch() {
-  SetRunButtons(true);
-  IsStopped = false;
-  IsClosing = false;
-  const int rowCount = window_.RowCount();
+void ConversionRun::RunBatch(const BatchJob& job) {
+  estimate_ = job.estimate;
+  const int rowCount = static_cast<int>(job.sources.size());
   sourceFiles_.clear();
   sourceKeys_.clear();
   sourcePaths_.clear();
@@ -195,7 +218,7 @@ void ConversionRun::RunBatch() {
   cleanedFolders_.clear();
   std::vector<std::filesystem::path> sources;
   for (int row = 0; row < rowCount; ++row) {
-    sources.push_back(Absolute(Utf8ToPath(window_.RowCaption(row))));
+    sources.push_back(Absolute(job.sources[row]));
     if (const auto source = system_.IdentityOf(sources.back())) sourceFiles_.push_back(*source);
     sourceKeys_.insert(DestinationKey(sources.back()));
     sourcePaths_.insert(CaseFolded(platform::PathTextKey(PathToUtf8(sources.back()))));
@@ -205,18 +228,18 @@ void ConversionRun::RunBatch() {
           ? FindEncoderFolder(platform::ProgramFile().parent_path(), system_.SearchPathFolders())
           : paths_.encoderFolder;
   batch_.Start(rowCount);
-  if (window_.ShowsBatchProgress() && !encoderFolder_.empty()) {
+  if (job.estimate && !encoderFolder_.empty()) {
     // The encoder's log folder is the program's own: the probes' log goes there too.
     probe_ = std::make_unique<DurationProbe>(
         system_, encoderFolder_ / platform::EncoderFileName(), encoderFolder_,
         paths_.logFile.empty() ? paths_.logFile : paths_.logFile.parent_path() / "probe.txt",
         [this](int row, std::optional<int> seconds) { batch_.SetDuration(row, seconds); });
-    probe_->Start(std::move(sources));
+    probe_->Start(sources);
   }
   for (int row = 0; row < rowCount; ++row) {
     if (StopOrCloseCame()) break;
     try {
-      ConvertRow(row);
+      ConvertRow(row, sources[row]);
     } catch (const std::exception&) {
       // The row shows what went wrong; the rows after it are still converted and judged.
     }
@@ -226,49 +249,44 @@ void ConversionRun::RunBatch() {
 
 void ConversionRun::EndBatch() {
   probe_.reset();
-  window_.ShowBatchProgress(std::nullopt);
-  if (window_.ShutdownWhenDone()) endOfBatch_.ShutdownComputer();
-  if (window_.PlaySoundWhenDone() && system_.FileExists(paths_.soundFile)) {
-    endOfBatch_.PlaySound(paths_.soundFile);
-  }
-  SetRunButtons(false);
 }
 
-void ConversionRun::ConvertRow(int index) {
-  window_.SetRowStatus(index, kStatusConverting);
+void ConversionRun::ConvertRow(int index, const std::filesystem::path& source) {
+  observer_.RowStarted(index);
   ConversionError.clear();
-  window_.SetProgressPosition(0);
-  window_.SetProgressMaximum(0);
+  shownPosition_ = 0;
 
   Row row;
   row.index = index;
   row.started = system_.TickCount();
-  batch_.RowStarted(index, window_.PresetIndex(), row.started);
+  const int preset = control_.Preset();
+  batch_.RowStarted(index, preset, row.started);
   if (probe_) probe_->SkipThrough(index);
   ShowBatchProgress();
   try {
     if (paths_.logFile.empty()) throw std::runtime_error(kNoLogFolder);
     // The previous file's log goes first, so the start-up check sees only the new one.
     system_.DeleteFileForced(paths_.logFile);
-    row.source = Absolute(Utf8ToPath(window_.RowCaption(index)));
+    row.source = source;
     if (!system_.IsRegularFile(row.source)) {
       if (system_.IdentityOf(row.source)) {
         // A folder, a device or a pipe: the encoder would wait for ever on some of them.
-        window_.SetRowStatus(index, std::string(kStatusErrorPrefix) + kNotAVideoFile);
-        ReportRow(index, row, "the source is a folder, a device or a pipe, not a file");
-        window_.SetProgressPosition(0);
+        ReportRow(index, row,
+                  Outcome(RowOutcomeKind::NotAVideoFile,
+                          "the source is a folder, a device or a pipe, not a file"));
+        ShowPosition(index, 0);
         return;
       }
       ConversionError = kCannotFindFile;
     } else if (encoderFolder_.empty()) {
-      window_.SetRowStatus(index, std::string(kStatusErrorPrefix) + kEncoderMissing);
-      ReportRow(index, row, kEncoderMissingReason);
-      window_.SetProgressPosition(0);
+      ReportRow(index, row, Outcome(RowOutcomeKind::NoEncoder, kEncoderMissingReason));
+      ShowPosition(index, 0);
       return;
     } else if (RefersToOtherFiles(system_.ReadFileStart(row.source, kSourceStartBytes))) {
-      window_.SetRowStatus(index, std::string(kStatusErrorPrefix) + kNotAVideoFile);
-      ReportRow(index, row, "the source is a list of other files (a playlist), not a video");
-      window_.SetProgressPosition(0);
+      ReportRow(index, row,
+                Outcome(RowOutcomeKind::NotAVideoFile,
+                        "the source is a list of other files (a playlist), not a video"));
+      ShowPosition(index, 0);
       return;
     }
     row.destination = ComposeDestination(row.source);
@@ -284,11 +302,10 @@ void ConversionRun::ConvertRow(int index) {
         row.outputRefused = error.what();
       }
     }
-    const std::string source = PathToUtf8(row.source);
+    const std::string sourceText = PathToUtf8(row.source);
     const std::string destination = PathToUtf8(row.output.file);
-    const int preset = window_.PresetIndex();
     std::vector<std::string> arguments =
-        EncoderArguments(preset, source, destination, SourceSound::Present);
+        EncoderArguments(preset, sourceText, destination, SourceSound::Present);
     row.bitRate = PresetBitsPerSecond(preset);
     RunEncoder(row, arguments);
     // The encoder says so at once, before or just after it tells the duration.
@@ -311,33 +328,44 @@ void ConversionRun::ConvertRow(int index) {
       std::filesystem::rename(paths_.logFile, firstTry, failed);
       system_.DeleteFileForced(failed ? paths_.logFile : firstTry);
       row.Restart();
-      arguments = EncoderArguments(preset, source, destination, SourceSound::Absent);
+      arguments = EncoderArguments(preset, sourceText, destination, SourceSound::Absent);
       RunEncoder(row, arguments);
     }
     JudgeRow(index, row);
   } catch (const std::exception& error) {
     DiscardOutput(row);
-    window_.SetRowStatus(index, kStatusErrorPrefix + std::string(error.what()));
+    const RowOutcome failed = Failed(RunError(error.what()), error.what());
     try {
-      ReportRow(index, row, error.what());
+      ReportRow(index, row, failed);
     } catch (const std::exception&) {
-      // The status tells already.
+      // Told without its log.
+      observer_.RowFinished(index, failed);
     }
-    window_.SetProgressPosition(0);
+    ShowPosition(index, 0);
     throw;
   }
-  window_.SetProgressPosition(0);
+  ShowPosition(index, 0);
+}
+
+void ConversionRun::ShowPosition(int index, int seconds) {
+  if (seconds == shownPosition_) return;
+  shownPosition_ = seconds;
+  observer_.ProgressChanged(index, seconds);
 }
 
 void ConversionRun::ShowBatchProgress() {
-  window_.ShowBatchProgress(batch_.Estimate(system_.TickCount()));
+  if (!estimate_) return;
+  const BatchEstimate estimate = batch_.Estimate(system_.TickCount());
+  if (estimate == shownEstimate_) return;
+  shownEstimate_ = estimate;
+  observer_.BatchEstimated(estimate);
 }
 
 std::string ConversionRun::ReasonFor(const Row& row) const {
   if (!system_.IdentityOf(row.source)) return "the source does not exist";
   if (row.startFailed) return "the encoder could not be started";
   if (!row.outputRefused.empty()) return row.outputRefused;
-  if (row.tooLarge) return kTooLargeForDrive;
+  if (row.tooLarge) return {};
   if (row.scanner) {
     // The encoder's first error is the cause; a known message found later follows it.
     const std::string& first = row.scanner->FirstErrorLine();
@@ -350,13 +378,12 @@ std::string ConversionRun::ReasonFor(const Row& row) const {
     }
     if (!lines.empty()) return lines;
   }
-  return ConversionError;
+  // The failure says all there is.
+  return {};
 }
 
-void ConversionRun::ReportRow(int index, Row& row, const std::string& reason) {
+void ConversionRun::ReportRow(int index, Row& row, RowOutcome report) {
   const std::uint32_t now = system_.TickCount();
-  RowReport report;
-  report.reason = reason;
   report.destination = row.destination;
   report.elapsedMilliseconds = now - row.started;
   // The log goes under a name of its own, in the program's own folder, before the next row's
@@ -369,7 +396,7 @@ void ConversionRun::ReportRow(int index, Row& row, const std::string& reason) {
     if (!failed) report.log = kept;
   }
   batch_.RowEnded(index, now);
-  window_.SetRowReport(index, report);
+  observer_.RowFinished(index, report);
   ShowBatchProgress();
 }
 
@@ -409,8 +436,7 @@ bool ConversionRun::Taken(const std::filesystem::path& destination) const {
 }
 
 std::filesystem::path ConversionRun::ComposeDestination(const std::filesystem::path& source) {
-  const std::filesystem::path folder =
-      Absolute(Utf8ToPath(WithTrailingDelimiter(window_.OutputFolderText())));
+  const std::filesystem::path folder = Absolute(control_.OutputFolder() / "");
   const std::string base = "Converted-" + ExtractFileBaseName(source);
   std::filesystem::path destination = folder / Utf8ToPath(base + ".mp4");
   // A second row with the same base name (letter case ignored), or a destination that is a listed
@@ -468,10 +494,10 @@ void ConversionRun::Supervise(Row& row, Encoder& encoder) {
   bool running = true;
   do {
     StopEncoderIfDue(row, encoder);
-    window_.ProcessMessages();
+    control_.TakeRequests();
     running = system_.IsProcessRunning(encoder.process);
     UpdateProgress(row, encoder);
-  } while (running && !window_.Terminated());
+  } while (running && !control_.Closing());
   // The application is ending while the encoder still works: stop it, and see it gone before
   // returning, for nobody looks after it once the program has ended.
   if (running) {
@@ -481,8 +507,8 @@ void ConversionRun::Supervise(Row& row, Encoder& encoder) {
 }
 
 void ConversionRun::StopEncoderIfDue(Row& row, Encoder& encoder) {
-  const bool closing = IsClosing || window_.Terminated();
-  if (!closing && !IsStopped && ConversionError.empty()) return;
+  const bool closing = control_.Closing();
+  if (!closing && !control_.Stopped() && ConversionError.empty()) return;
   if (closing && system_.IsProcessRunning(encoder.process)) row.cutShortByClose = true;
   if (!row.stopSent) StopEncoder(row, encoder);
 }
@@ -566,7 +592,7 @@ void ConversionRun::EvaluateStartUp(Row& row, Encoder& encoder) {
     StopEncoder(row, encoder);
     return;
   }
-  window_.SetProgressMaximum(*seconds);
+  observer_.DurationKnown(row.index, *seconds);
   batch_.SetDuration(row.index, *seconds);
   ShowBatchProgress();
   // Hours of encoding that the drive cannot hold end now, not at its limit.
@@ -604,7 +630,7 @@ void ConversionRun::UpdateProgress(Row& row, Encoder& encoder) {
   encoder.lastRead = system_.TickCount();
   // No report yet, or one whose time is no time, leaves the bar where it is.
   if (const auto seconds = row.scanner->ProgressSeconds()) {
-    window_.SetProgressPosition(*seconds);
+    ShowPosition(row.index, *seconds);
     batch_.RowPosition(row.index, *seconds, system_.TickCount());
     ShowBatchProgress();
   }
@@ -615,14 +641,13 @@ void ConversionRun::JudgeRow(int index, Row& row) {
   if (!row.tooLarge && system_.FileSizeOf(written) <= kSmallestOutput) {
     ConversionError = kCannotConvertFile;
   }
-  if (!IsStopped && ConversionError.empty() && !system_.FileExists(written)) {
+  if (!control_.Stopped() && ConversionError.empty() && !system_.FileExists(written)) {
     ConversionError = kCannotConvertFile;
   }
   // A row cut short by the close is judged like a stopped one: its partial output goes.
-  if (IsStopped || row.cutShortByClose) {
-    window_.SetRowStatus(index, kStatusStopped);
+  if (control_.Stopped() || row.cutShortByClose) {
     DiscardOutput(row);
-    ReportRow(index, row, {});
+    ReportRow(index, row, Outcome(RowOutcomeKind::Stopped));
     return;
   }
   if (ConversionError.empty() && row.log) {
@@ -652,16 +677,14 @@ void ConversionRun::JudgeRow(int index, Row& row) {
       row.output.hold->MoveTo(row.destination);
       row.output.hold.reset();
     } catch (const std::exception& error) {
-      ConversionError = error.what();
+      ConversionError = RunError(error.what());
     }
   }
   DiscardOutput(row);
   if (!ConversionError.empty()) {
-    window_.SetRowStatus(index, kStatusErrorPrefix + ConversionError);
-    ReportRow(index, row, ReasonFor(row));
+    ReportRow(index, row, Failed(ConversionError.Failure(), ReasonFor(row)));
   } else {
-    window_.SetRowStatus(index, kStatusConverted);
-    ReportRow(index, row, {});
+    ReportRow(index, row, Outcome(RowOutcomeKind::Converted));
   }
 }
 
@@ -670,8 +693,8 @@ void ConversionRun::DelayWithMessages(std::uint32_t milliseconds,
                                       const std::function<bool()>& endsEarly,
                                       std::uint32_t lookAgainAfter) {
   const std::uint32_t start = system_.TickCount();
-  // Every wait lets the window's handlers run at least once, also one that ends at once.
-  window_.ProcessMessages();
+  // Every wait takes the front end's requests at least once, also one that ends at once.
+  control_.TakeRequests();
   std::vector<platform::WaitHandle> all = handles;
   for (;;) {
     // A duration probe that has ended gives way to the next one at once.
@@ -683,7 +706,8 @@ void ConversionRun::DelayWithMessages(std::uint32_t milliseconds,
     if (lookAgainAfter > 0) wait = std::min(wait, lookAgainAfter);
     all.resize(handles.size());
     if (probe_) all.push_back(probe_->Handle());
-    window_.WaitForEvents(all, wait);
+    control_.TakeRequests();
+    control_.Wait(system_, all, wait);
   }
 }
 

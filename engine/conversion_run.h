@@ -1,24 +1,30 @@
 #pragma once
-// A batch: everything between a click on Convert and the moment the last row shows its final
-// status and the end-of-batch actions have run. It runs on the window's own thread and keeps the
-// window responsive by dispatching its messages while it waits, so Stop, the close command and
-// every other handler can run in the middle of a batch. Its waits sleep until something happens:
-// a window message, the encoder's end, the log's growth.
+// A batch: everything between the start of a job and the moment the last row has its outcome.
+// It runs on the thread that calls Run (a front end's worker thread, or the command-line
+// program's main thread) and tells what happens to an observer. Its waits sleep until something
+// happens: the encoder's end, the log's growth, a deadline, or Stop and the close, which ring the
+// control's wake event.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/batch_control.h"
+#include "engine/batch_job.h"
+#include "engine/batch_observer.h"
 #include "engine/batch_progress.h"
 #include "engine/duration_probe.h"
 #include "engine/end_of_batch_actions.h"
 #include "engine/run_window.h"
 #include "platform/files.h"
+#include "engine/row_outcome.h"
 #include "platform/system.h"
 #include "platform/waiting.h"
 
@@ -26,20 +32,28 @@ namespace tb {
 
 class LogFollower;
 
-// The row texts of the Status column.
-inline constexpr const char* kStatusReady = "Ready...";
-inline constexpr const char* kStatusConverting = "Converting...";
-inline constexpr const char* kStatusConverted = "Converted";
-inline constexpr const char* kStatusStopped = "Stopped";
-inline constexpr const char* kStatusErrorPrefix = "Error: ";
+// The current row's failure, once there is one; any failure also asks the supervision to stop
+// the encoder. An encoder's message assigned as text is that message, and no text is none.
+class RunFailure {
+ public:
+  RunFailure() = default;
+  RunFailure(RowFailure failure) : failure_(std::move(failure)) {}  // NOLINT: a failure is one
+  RunFailure& operator=(std::string_view encoderMessage);
+  bool empty() const { return !failure_; }
+  void clear() { failure_.reset(); }
+  const RowFailure& Failure() const { return *failure_; }
+  // Whether it is that message of the encoder's.
+  bool operator==(std::string_view encoderMessage) const;
+
+ private:
+  std::optional<RowFailure> failure_;
+};
+
+// Why a job cannot start, judged before it does: no sources, or no such output folder.
+std::optional<BatchRefusal> RefusalFor(const BatchJob& job, System& system);
 
 // An output of this size or less is no conversion.
 inline constexpr std::int64_t kSmallestOutput = 5000;
-
-// The texts of the failures that the run itself finds.
-inline constexpr const char* kNotAVideoFile = "Not a video file";
-inline constexpr const char* kTooLargeForDrive = "Too large for this drive (at most 4 GB per file)";
-inline constexpr const char* kEncoderDidNotFinish = "The encoder did not finish the file";
 
 // Given before the preset's own arguments: no banner, and every message line marked with its
 // level, so that errors can be told from other messages.
@@ -59,32 +73,23 @@ RunPaths DefaultRunPaths();
 
 class ConversionRun {
  public:
-  ConversionRun(RunWindow& window, System& system, EndOfBatchActions& endOfBatch,
+  ConversionRun(BatchObserver& observer, BatchControl& control, System& system,
                 RunPaths paths = DefaultRunPaths());
 
-  // Runs one batch over the window's rows and returns when it is over. A click that comes while
-  // a batch runs (dispatched inside it) is ignored: batches never nest.
-  void Convert();
-  // The run notices it at its next check: the encoder is stopped, the row reads "Stopped".
-  void Stop();
-  // The window is being closed by the user: the encoder is stopped and no further row starts.
-  void NoteCloseCommand() { IsClosing = true; }
+  // Runs one batch of a job that RefusalFor does not refuse, and returns when it is over. The
+  // preset and the output folder come from the control, read as each row starts.
+  void Run(const BatchJob& job);
 
-  bool BatchRunning() const { return batchRunning_; }
-
-  // The run state, reset per batch and per row.
-  bool IsStopped = false;
-  bool IsClosing = false;
-  // Empty means no failure so far; any text also asks the supervision to stop the encoder.
-  std::string ConversionError;
+  // The run state, reset per row.
+  RunFailure ConversionError;
   std::string DurationText;
 
  private:
   struct Row;
   struct Encoder;
 
-  void RunBatch();
-  void ConvertRow(int index);
+  void RunBatch(const BatchJob& job);
+  void ConvertRow(int index, const std::filesystem::path& source);
   std::filesystem::path ComposeDestination(const std::filesystem::path& source);
   void RunEncoder(Row& row, const std::vector<std::string>& arguments);
   void Supervise(Row& row, Encoder& encoder);
@@ -97,32 +102,35 @@ class ConversionRun {
   void JudgeRow(int index, Row& row);
   // Deletes the row's unfinished output, if it has one.
   void DiscardOutput(Row& row);
-  // The row is over: its log is kept under a name of its own and its report follows its status.
-  void ReportRow(int index, Row& row, const std::string& reason);
+  // The row is over: its log is kept under a name of its own and its outcome is told.
+  void ReportRow(int index, Row& row, RowOutcome outcome);
+  // The row's bar, told only when it moves.
+  void ShowPosition(int index, int seconds);
   std::string ReasonFor(const Row& row) const;
   void ShowBatchProgress();
   void EndBatch();
-  // Waits with the window's messages dispatched until endsEarly says so, one of the handles is
+  // Waits, taking the front end's requests, until endsEarly says so, one of the handles is
   // signalled or the time has passed. Where a handle is missing (kNoWaitHandle), what it would
   // signal is looked at again after lookAgainAfter milliseconds.
   void DelayWithMessages(std::uint32_t milliseconds,
                          const std::vector<platform::WaitHandle>& handles,
                          const std::function<bool()>& endsEarly, std::uint32_t lookAgainAfter);
   bool StopOrCloseCame() const;
-  void SetRunButtons(bool running);
   // Whether a destination would land on another row's output or on a listed source.
   bool Taken(const std::filesystem::path& destination) const;
   std::string DestinationKey(const std::filesystem::path& destination) const;
   // Deletes what programs that no longer run left unfinished in the folder, once a batch.
   void CleanUpOutputFolder(const std::filesystem::path& folder);
 
-  RunWindow& window_;
+  BatchObserver& observer_;
+  BatchControl& control_;
   System& system_;
-  EndOfBatchActions& endOfBatch_;
   RunPaths paths_;
+  bool estimate_ = true;
+  std::optional<BatchEstimate> shownEstimate_;
+  int shownPosition_ = 0;
   // This batch's encoder folder; empty when there is no encoder.
   std::filesystem::path encoderFolder_;
-  bool batchRunning_ = false;
   // What no row may write over: every listed source, by the file it is (however it is spelt),
   // and the destinations taken in this batch, by their folder's identity and their name.
   // Listed sources are also compared by their folder and name, and by their whole path, letter
@@ -138,5 +146,9 @@ class ConversionRun {
   // Numbers the rows' kept logs, so that no two share a name while the program runs.
   int keptLogs_ = 0;
 };
+
+// Runs the job on this thread, refused or not, with the control set to its preset and folder.
+void RunBatch(const BatchJob& job, BatchObserver& observer, BatchControl& control, System& system,
+              RunPaths paths = DefaultRunPaths());
 
 }  // namespace tb

@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "qt/event_wait.h"
+#include "qt/when_signalled.h"
 
 namespace tb::qt {
 

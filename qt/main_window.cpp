@@ -20,11 +20,14 @@
 #include "qt/control_factory.h"
 #include "qt/desktop.h"
 #include "qt/event_wait.h"
+#include "qt/etched_line.h"
 #include "qt/file_list_model.h"
 #include "qt/file_list_view.h"
 #include "qt/settings_dialog.h"
 #include "window/main_window_layout.h"
 #include "window/window_position.h"
+#include "qt/when_signalled.h"
+#include "window/links.h"
 
 namespace tb::qt {
 namespace {
@@ -122,6 +125,9 @@ void MainWindow::ConnectHandlers() {
           [this](const std::vector<std::string>& paths) { logic_.FilesDropped(paths); });
   connect(Lv, &FileListView::encoderLogWanted, this,
           [this](int row) { logic_.ShowEncoderLog(row); });
+  // A running batch takes them from its next row.
+  connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { logic_.PresetChanged(); });
+  connect(edOutputDir, &QLineEdit::textChanged, this, [this] { logic_.OutputFolderChanged(); });
 }
 
 void MainWindow::SetSettingsDialog(SettingsDialog* dialog) {
@@ -131,8 +137,7 @@ void MainWindow::SetSettingsDialog(SettingsDialog* dialog) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The toolkit reports the title bar's close button, Alt+F4 and the window menu's Close alike.
-  logic_.SystemCommand(window::kCloseCommand);
-  logic_.NoteTerminated();
+  logic_.Close();
   event->accept();
 }
 
@@ -277,13 +282,10 @@ void MainWindow::ShowError(const std::string& caption, const std::string& text) 
   desktop_.ShowError(Q(caption), Q(text));
 }
 
-void MainWindow::ProcessMessages() {
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-void MainWindow::WaitForEvents(const std::vector<platform::WaitHandle>& handles,
-                               std::uint32_t milliseconds) {
-  WaitForEventsOrHandles(handles, milliseconds);
+void MainWindow::WakeForBatchEvents() {
+  // A queued call: it runs on the window's thread, also inside a dialog's loop.
+  QMetaObject::invokeMethod(
+      this, [this] { logic_.TakeBatchEvents(); }, Qt::QueuedConnection);
 }
 
 }  // namespace tb::qt

@@ -100,13 +100,11 @@ class MainWindow : public QWidget, public window::MainWindowView {
   bool OpenInShell(const std::string& target) override;
   void ShowRefusal(const std::string& caption, const std::string& text) override;
   void ShowError(const std::string& caption, const std::string& text) override;
-  void ProcessMessages() override;
-  void WaitForEvents(const std::vector<platform::WaitHandle>& handles,
-                     std::uint32_t milliseconds) override;
+  void WakeForBatchEvents() override;
 
  protected:
   // The user closes the window (title-bar button, Alt+F4, the window menu): a running batch stops
-  // its encoder and starts no further row, and the program ends when the batch has returned.
+  // its encoder, and the window goes once the batch has ended.
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 

@@ -29,6 +29,8 @@ constexpr UINT_PTR kBarTextSubclass = 2;
 constexpr UINT kShowEncoderLog = 1;
 // Posted to itself: add the files handed over, after the sender has been answered.
 constexpr UINT kAddHandedFiles = WM_APP + 1;
+// Posted by the batch's thread: events wait to be shown.
+constexpr UINT kBatchEvents = WM_APP + 2;
 
 using window::MainWindowControl;
 
@@ -282,6 +284,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_COPYDATA:
       return TakeHandedFiles(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case kBatchEvents:
+      logic_.TakeBatchEvents();
+      return 0;
     case kAddHandedFiles: {
       std::vector<std::string> arguments{""};
       arguments.insert(arguments.end(), handedFiles_.begin(), handedFiles_.end());
@@ -343,6 +348,9 @@ LRESULT MainWindow::ColourStatic(HDC dc, HWND control) {
 }
 
 void MainWindow::OnCommand(int id, int notification) {
+  // A running batch takes them from its next row.
+  if (id == kComboBox1 && notification == CBN_SELCHANGE) return logic_.PresetChanged();
+  if (id == kEdOutputDir && notification == EN_CHANGE) return logic_.OutputFolderChanged();
   if (notification != BN_CLICKED && notification != STN_CLICKED) return;
   switch (static_cast<MainWindowControl>(id - kFirstControlId)) {
     case MainWindowControl::btnAddFiles:
@@ -416,19 +424,11 @@ void MainWindow::OfferEncoderLog(POINT screen) {
 
 void MainWindow::Convert() {
   logic_.Convert();
-  // The window was closed in the middle of the batch: it goes now that the batch has ended.
-  if (closePending_ && !logic_.Run().BatchRunning()) DestroyWindow(Handle());
 }
 
 void MainWindow::Close() {
-  logic_.NoteTerminated();
-  if (logic_.Run().BatchRunning()) {
-    // The batch below this message still works with the controls: it stops at its next check,
-    // and the window goes once it has returned.
-    closePending_ = true;
-    ShowWindow(Handle(), SW_HIDE);
-    return;
-  }
+  // Returns once a running batch has stopped its encoder and ended.
+  logic_.Close();
   DestroyWindow(Handle());
 }
 
@@ -685,13 +685,9 @@ void MainWindow::ShowError(const std::string& caption, const std::string& text) 
   desktop_.ShowError(caption, text, Handle());
 }
 
-void MainWindow::ProcessMessages() {
-  win32::ProcessMessages();
-}
-
-void MainWindow::WaitForEvents(const std::vector<platform::WaitHandle>& handles,
-                               std::uint32_t milliseconds) {
-  win32::WaitForEvents(handles, milliseconds);
+void MainWindow::WakeForBatchEvents() {
+  // Run by whichever loop runs the window's messages, a dialog's too.
+  PostMessageW(Handle(), kBatchEvents, 0, 0);
 }
 
 }  // namespace tb::win32

@@ -111,9 +111,7 @@ class MainWindow : public WindowBase, public window::MainWindowView {
   void ShowEncoderLog(const std::string& title, const std::string& text) override;
   void ShowRefusal(const std::string& caption, const std::string& text) override;
   void ShowError(const std::string& caption, const std::string& text) override;
-  void ProcessMessages() override;
-  void WaitForEvents(const std::vector<platform::WaitHandle>& handles,
-                     std::uint32_t milliseconds) override;
+  void WakeForBatchEvents() override;
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -180,8 +178,6 @@ class MainWindow : public WindowBase, public window::MainWindowView {
   // The control that had the focus when the window was last active.
   HWND savedFocus_ = nullptr;
   bool placed_ = false;
-  // The window was closed while a batch ran: it goes once the batch has returned.
-  bool closePending_ = false;
   window::MainWindow logic_;
 };
 

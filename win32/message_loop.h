@@ -1,7 +1,7 @@
 #pragma once
-// The program's one way of running window messages: the message loop, the dispatch inside a batch
-// and the waits of a batch. The keys of dialog navigation (Tab, the arrows, the space bar on a
-// button) work in every window that asks for them.
+// The program's one way of running window messages: the message loop, and the dispatch and the
+// waits of the tools and tests that drive windows. The keys of dialog navigation (Tab, the arrows,
+// the space bar on a button) work in every window that asks for them.
 
 #include <windows.h>
 

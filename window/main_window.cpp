@@ -8,6 +8,9 @@
 #include "platform/text_encoding.h"
 #include "settings/output_folder.h"
 #include "window/format_file_size.h"
+#include "platform/format_file_size.h"
+#include "platform/text_routines.h"
+#include "texts/row_status_text.h"
 #include "window/links.h"
 #include "window/settings_dialog.h"
 #include "window/video_files.h"
@@ -34,6 +37,8 @@ MainWindow::MainWindow(MainWindowView& view, Services services)
     : view_(view),
       store_(services.store),
       system_(services.system),
+      endOfBatch_(services.endOfBatch),
+      soundFile_(services.paths.soundFile),
       videosFolder_(std::move(services.videosFolder)),
       decimalSeparator_(std::move(services.decimalSeparator)),
       buttons_{{RunButton::AddFiles, true},
@@ -41,7 +46,13 @@ MainWindow::MainWindow(MainWindowView& view, Services services)
                {RunButton::Remove, true},
                {RunButton::ClearAll, true},
                {RunButton::Stop, false}},
-      run_(*this, services.system, services.endOfBatch, std::move(services.paths)) {}
+      events_([this] { view_.WakeForBatchEvents(); }),
+      batch_(events_, services.system, std::move(services.paths)) {}
+
+MainWindow::~MainWindow() {
+  batch_.Close();
+  batch_.Join();
+}
 
 void MainWindow::Start() {
   RunHandler(view_, [this] {
@@ -136,6 +147,7 @@ void MainWindow::AskForOutputFolder() {
   const std::optional<std::string> folder = view_.BrowseForFolder(kFolderPickerTitle);
   if (!folder) return;
   view_.SetOutputFolderText(WithTrailingDelimiter(*folder));
+  OutputFolderChanged();
   // Stored at once: only a picked folder is remembered, never a typed one.
   store_.SetOutputFolder(Utf8ToPath(view_.OutputFolderText()));
 }
@@ -167,11 +179,106 @@ void MainWindow::OpenSocialPage() {
 }
 
 void MainWindow::Convert() {
-  RunHandler(view_, [this] { run_.Convert(); });
+  RunHandler(view_, [this] { StartBatch(); });
+}
+
+void MainWindow::StartBatch() {
+  // Batches never nest: a click that comes while one runs is ignored.
+  if (batchRunning_) return;
+  BatchJob job;
+  for (int row = 0; row < rows_.Count(); ++row)
+    job.sources.push_back(Utf8ToPath(rows_.At(row).caption));
+  job.outputFolder = Utf8ToPath(view_.OutputFolderText());
+  job.preset = view_.PresetIndex();
+  if (const auto refusal = RefusalFor(job, system_)) {
+    return view_.ShowRefusal(kApplicationTitle, RefusalText(*refusal));
+  }
+  closeCame_ = false;
+  batchRunning_ = true;
+  SetRunButtons(true);
+  batch_.Start(job);
 }
 
 void MainWindow::Stop() {
-  RunHandler(view_, [this] { run_.Stop(); });
+  RunHandler(view_, [this] {
+    batch_.Stop();
+    SetButtonEnabled(RunButton::AddFiles, true);
+    SetButtonEnabled(RunButton::Convert, true);
+    SetButtonEnabled(RunButton::Stop, false);
+  });
+}
+
+void MainWindow::PresetChanged() {
+  batch_.SetPreset(view_.PresetIndex());
+}
+
+void MainWindow::OutputFolderChanged() {
+  batch_.SetOutputFolder(Utf8ToPath(view_.OutputFolderText()));
+}
+
+void MainWindow::Close() {
+  closeCame_ = closed_ = true;
+  batch_.Close();
+  batch_.Join();
+  TakeBatchEvents();
+}
+
+void MainWindow::TakeBatchEvents() {
+  if (takingEvents_) return;
+  takingEvents_ = true;
+  try {
+    for (auto events = events_.Take(); !events.empty(); events = events_.Take()) {
+      for (const BatchEvent& event : events) ShowBatchEvent(event);
+    }
+  } catch (...) {
+    takingEvents_ = false;
+    throw;
+  }
+  takingEvents_ = false;
+}
+
+void MainWindow::ShowBatchEvent(const BatchEvent& event) {
+  if (const auto* started = std::get_if<RowStartedEvent>(&event)) {
+    SetRowStatus(started->row, kStatusConverting);
+    SetProgressPosition(0);
+    SetProgressMaximum(0);
+  } else if (const auto* duration = std::get_if<DurationKnownEvent>(&event)) {
+    SetProgressMaximum(duration->seconds);
+  } else if (const auto* progress = std::get_if<ProgressEvent>(&event)) {
+    SetProgressPosition(progress->seconds);
+  } else if (const auto* finished = std::get_if<RowFinishedEvent>(&event)) {
+    const RowOutcome& outcome = finished->outcome;
+    SetRowStatus(finished->row, RowStatusText(outcome));
+    rows_.SetReport(finished->row, ReasonText(outcome), outcome.log, outcome.elapsedMilliseconds);
+    view_.ShowRowTooltip(finished->row, Tooltip(rows_.At(finished->row)));
+  } else if (const auto* estimate = std::get_if<EstimateEvent>(&event)) {
+    ShowBatchProgress(estimate->estimate);
+  } else if (const auto* failed = std::get_if<BatchFailedEvent>(&event)) {
+    view_.ShowError(kApplicationTitle, ErrorBoxText(failed->message));
+  } else if (const auto* refused = std::get_if<BatchRefusedEvent>(&event)) {
+    view_.ShowRefusal(kApplicationTitle, RefusalText(refused->refusal));
+  } else if (std::holds_alternative<BatchFinishedEvent>(event)) {
+    EndBatch();
+  }
+}
+
+void MainWindow::EndBatch() {
+  ShowBatchProgress(std::nullopt);
+  // The options as the settings dialog's boxes stand when the batch ends.
+  RunHandler(view_, [this] {
+    if (ShutdownWhenDone()) endOfBatch_.ShutdownComputer();
+    if (PlaySoundWhenDone() && system_.FileExists(soundFile_)) endOfBatch_.PlaySound(soundFile_);
+  });
+  SetRunButtons(false);
+  batchRunning_ = false;
+}
+
+void MainWindow::SetRunButtons(bool running) {
+  for (RunButton button :
+       {RunButton::AddFiles, RunButton::Convert, RunButton::ClearAll, RunButton::Remove}) {
+    SetButtonEnabled(button, !running);
+  }
+  SetButtonEnabled(RunButton::Stop, running);
 }
 
 void MainWindow::ShowEncoderLog(int row) {
@@ -191,7 +298,9 @@ void MainWindow::ShowEncoderLog(int row) {
 
 void MainWindow::SystemCommand(std::uint32_t command) {
   // The whole value counts: a command with any of its low four bits set is no close command.
-  if (command == kCloseCommand) run_.NoteCloseCommand();
+  if (command != kCloseCommand) return;
+  closeCame_ = true;
+  batch_.Close();
 }
 
 bool MainWindow::ButtonEnabled(RunButton button) const {
@@ -203,11 +312,6 @@ void MainWindow::SetRowStatus(int row, const std::string& status) {
   view_.ShowRowStatus(row, status);
   // The row being converted is always in sight, however long the list.
   if (status == kStatusConverting) view_.ScrollRowIntoView(row);
-}
-
-void MainWindow::SetRowReport(int row, const RowReport& report) {
-  rows_.SetReport(row, report.reason, report.log, report.elapsedMilliseconds);
-  view_.ShowRowTooltip(row, Tooltip(rows_.At(row)));
 }
 
 void MainWindow::ShowBatchProgress(const std::optional<BatchEstimate>& estimate) {

@@ -1,8 +1,8 @@
 #pragma once
 // The main window's rules: the file list (Add, drops, files named at start, Remove, Clear All),
 // the output folder (at start, the picker, "Open"), the links, Settings, the close command, and
-// all that a batch reads and writes of the window. A view (main_window_view.h) shows them and
-// hands every click and message here.
+// the batch that Convert starts on a thread of its own and whose events come back here on the
+// window's thread. A view (main_window_view.h) shows them and hands every click and message here.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/batch_thread.h"
 #include "engine/conversion_run.h"
 #include "engine/end_of_batch_actions.h"
 #include "engine/run_window.h"
@@ -18,6 +19,7 @@
 #include "platform/system.h"
 #include "platform/waiting.h"
 #include "settings/preferences.h"
+#include "window/batch_events.h"
 #include "window/file_list.h"
 #include "window/main_window_view.h"
 
@@ -31,7 +33,7 @@ inline constexpr const char* kMainWindowCaption = "Tesselbrook v1.0";
 // The system's close command, as the window menu, the title bar's close button and Alt+F4 send it.
 inline constexpr std::uint32_t kCloseCommand = 0xF060;
 
-class MainWindow : public RunWindow {
+class MainWindow {
  public:
   // What the rules work with: the stored settings, the system that runs the encoder and the
   // end-of-batch actions, where the encoder, the log and the sound are, and the user's videos
@@ -47,6 +49,8 @@ class MainWindow : public RunWindow {
 
   // Nothing is shown or read yet: the view calls Start once its controls are built.
   MainWindow(MainWindowView& view, Services services);
+  // A batch still running is stopped as the close does.
+  ~MainWindow();
 
   // The dialog whose check boxes are the end-of-batch options.
   void SetSettingsDialog(SettingsDialog* dialog) { settingsDialog_ = dialog; }
@@ -65,8 +69,18 @@ class MainWindow : public RunWindow {
   void Stop();
   // Double-click on a row, or "Show encoder log" in its menu: the row's whole encoder log.
   void ShowEncoderLog(int row);
-  // A system command of the window (its whole value): the close command notes IsClosing.
+  // A system command of the window (its whole value): the close command stops a running batch's
+  // encoder and starts no further row.
   void SystemCommand(std::uint32_t command);
+  // The window is being closed: a running batch is stopped as the close command does, and this
+  // returns once it has ended (its encoder gone, its unfinished output deleted) and its last
+  // events are shown.
+  void Close();
+  // The preset or the output folder's text changed: a running batch takes it from its next row.
+  void PresetChanged();
+  void OutputFolderChanged();
+  // On the window's thread, when the view has been woken: shows what the batch has done since.
+  void TakeBatchEvents();
   // Files and folders dropped on the list: each folder gives the video files inside it, and only
   // video files are added.
   void FilesDropped(const std::vector<std::string>& paths);
@@ -74,8 +88,10 @@ class MainWindow : public RunWindow {
   // dropped ones are.
   void CommandLineFiles(const std::vector<std::string>& arguments);
 
-  // The application is ending: its main window has been closed.
-  void NoteTerminated() { terminated_ = true; }
+  bool BatchRunning() const { return batchRunning_; }
+  // The close command came, or the window was closed.
+  bool CloseCame() const { return closeCame_; }
+  bool Closed() const { return closed_; }
   // Drops are taken only while files may be added.
   bool AcceptsDrops() const { return ButtonEnabled(RunButton::AddFiles); }
 
@@ -85,47 +101,35 @@ class MainWindow : public RunWindow {
 
   const FileList& Rows() const { return rows_; }
   bool ButtonEnabled(RunButton button) const;
-  // As the run set them.
+  // As the batch set them.
   int ProgressMaximum() const { return progressMaximum_; }
   int ProgressPosition() const { return progressPosition_; }
-  ConversionRun& Run() { return run_; }
 
-  // RunWindow
-  int RowCount() const override { return rows_.Count(); }
-  std::string RowCaption(int row) const override { return rows_.At(row).caption; }
-  void SetRowStatus(int row, const std::string& status) override;
-  void SetRowReport(int row, const RowReport& report) override;
-  void ShowBatchProgress(const std::optional<BatchEstimate>& estimate) override;
-  std::string OutputFolderText() const override { return view_.OutputFolderText(); }
-  int PresetIndex() const override { return view_.PresetIndex(); }
-  void SetProgressMaximum(int maximum) override;
-  void SetProgressPosition(int position) override;
-  void SetButtonEnabled(RunButton button, bool enabled) override;
-  bool PlaySoundWhenDone() const override;
-  bool ShutdownWhenDone() const override;
-  void ProcessMessages() override { view_.ProcessMessages(); }
-  void WaitForEvents(const std::vector<platform::WaitHandle>& handles,
-                     std::uint32_t milliseconds) override {
-    view_.WaitForEvents(handles, milliseconds);
-  }
-  bool Terminated() const override { return terminated_; }
-  std::string ApplicationTitle() const override { return kApplicationTitle; }
-  void ShowRefusal(const std::string& caption, const std::string& text) override {
-    view_.ShowRefusal(caption, text);
-  }
-  void ShowError(const std::string& caption, const std::string& text) override {
-    view_.ShowError(caption, text);
-  }
+  // What a batch shows, in the order it comes.
+  void SetRowStatus(int row, const std::string& status);
+  void SetButtonEnabled(RunButton button, bool enabled);
+  void SetProgressMaximum(int maximum);
+  void SetProgressPosition(int position);
+  // The end-of-batch options: the settings dialog's boxes.
+  bool PlaySoundWhenDone() const;
+  bool ShutdownWhenDone() const;
 
  private:
   void AddVideoFiles(const std::vector<std::string>& paths);
   void RemoveSelectedRows();
   void AskForOutputFolder();
   void OpenOutputFolderInShell();
+  void StartBatch();
+  void ShowBatchEvent(const BatchEvent& event);
+  void EndBatch();
+  void SetRunButtons(bool running);
+  void ShowBatchProgress(const std::optional<BatchEstimate>& estimate);
 
   MainWindowView& view_;
   settings::Preferences& store_;
   System& system_;
+  EndOfBatchActions& endOfBatch_;
+  std::filesystem::path soundFile_;
   std::filesystem::path videosFolder_;
   std::string decimalSeparator_;
   SettingsDialog* settingsDialog_ = nullptr;
@@ -133,8 +137,15 @@ class MainWindow : public RunWindow {
   std::map<RunButton, bool> buttons_;
   int progressMaximum_ = 0;
   int progressPosition_ = 0;
-  bool terminated_ = false;
-  ConversionRun run_;
+  bool batchRunning_ = false;
+  bool closeCame_ = false;
+  bool closed_ = false;
+  // Set while events are shown: a dialog that one of them opens runs messages, and a wake-up
+  // that comes then leaves the events to the loop that already takes them.
+  bool takingEvents_ = false;
+  // Declared before the thread, which posts to it until it has ended.
+  BatchEvents events_;
+  BatchThread batch_;
 };
 
 }  // namespace tb::window

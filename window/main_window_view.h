@@ -1,7 +1,7 @@
 #pragma once
 // What the main window's rules ask of the window that shows them: its controls, its dialogs and
-// message boxes, and the dispatch of its messages. The desktop window (qt/) implements it with
-// its toolkit; the tests with plain data.
+// message boxes, and a wake-up for the batch's events. The desktop windows (qt/, win32/)
+// implement it with their toolkits; the tests with plain data.
 
 #include <cstdint>
 #include <optional>
@@ -13,6 +13,7 @@
 #include "window/file_list.h"
 #include "window/handler_errors.h"
 #include "window/progress_bar.h"
+#include "window/run_button.h"
 
 namespace tb::window {
 
@@ -70,14 +71,12 @@ class MainWindowView : public ErrorBoxView {
   // A warning that a command cannot run, kept on top of every window.
   virtual void ShowRefusal(const std::string& caption, const std::string& text) = 0;
 
-  // --- Messages.
+  // --- The batch's events.
 
-  // Runs every pending message of the program's windows; any handler may run inside.
-  virtual void ProcessMessages() = 0;
-  // Runs every pending message, then sleeps until another message comes, one of the handles is
-  // signalled or the time has passed; the messages that came are run before it returns.
-  virtual void WaitForEvents(const std::vector<platform::WaitHandle>& handles,
-                             std::uint32_t milliseconds) = 0;
+  // Called on the batch's thread, whenever events wait: the view has its own thread call
+  // MainWindow::TakeBatchEvents soon (a queued call, a posted message), even while a dialog or a
+  // message box is open.
+  virtual void WakeForBatchEvents() = 0;
 };
 
 }  // namespace tb::window

@@ -1,4 +1,5 @@
-// A batch driven against the stand-in encoder: real processes, a real file system, a fake window.
+// A batch driven against the stand-in encoder: real processes, a real file system, its events
+// recorded.
 
 #include "engine/conversion_run.h"
 
@@ -13,6 +14,7 @@
 #include "platform/processes.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/processes.h"
+#include "tests/support/recorded_batch.h"
 #include "tests/support/stand_in_encoder.h"
 
 namespace tb {
@@ -27,25 +29,18 @@ constexpr const char* kDuration =
 
 class ConversionRunTest : public ::testing::Test {
  protected:
-  ConversionRunTest() { window.outputFolder = PathToUtf8(encoder.Outputs()); }
+  ConversionRunTest() { batch.outputFolder = PathToUtf8(encoder.Outputs()); }
 
-  ConversionRun& Run(System& system) {
-    run = std::make_unique<ConversionRun>(window, system, endOfBatch, encoder.Paths());
-    run->Convert();
-    return *run;
-  }
-  ConversionRun& Run() { return Run(system); }
+  void Run(System& system) { batch.Run(system, encoder.Paths()); }
+  void Run() { Run(system); }
 
   std::filesystem::path Output(const std::string& baseName) const {
     return encoder.Outputs() / Utf8ToPath("Converted-" + baseName + ".mp4");
   }
-  void MakeSoundFile() const { WriteFile(encoder.Paths().soundFile, "RIFF"); }
 
   test::StandInEncoder encoder;
-  test::FakeWindow window;
+  test::RecordedBatch batch;
   System system;
-  test::RecordingEndOfBatch endOfBatch;
-  std::unique_ptr<ConversionRun> run;
 };
 
 TEST_F(ConversionRunTest, RefusesAnEmptyListOrAMissingFolderAndChangesNothing) {
@@ -63,19 +58,15 @@ TEST_F(ConversionRunTest, RefusesAnEmptyListOrAMissingFolderAndChangesNothing) {
        "Tesselbrook: The destination folder does not exist!"},
   };
   for (const Case& c : cases) {
-    window = test::FakeWindow();
-    window.playSound = window.shutdown = true;
-    MakeSoundFile();
-    if (c.withRow) window.AddRow(encoder.Source("a.avi"));
-    window.outputFolder = c.folder;
-    const auto buttonsBefore = window.buttons;
+    batch.StartAfresh();
+    if (c.withRow) batch.AddRow(encoder.Source("a.avi"));
+    batch.outputFolder = c.folder;
     Run();
-    EXPECT_EQ(window.refusals, std::vector<std::string>{c.refusal});
-    EXPECT_EQ(window.buttons, buttonsBefore);
-    EXPECT_EQ(window.dispatches, 0);
-    EXPECT_TRUE(endOfBatch.actions.empty());
+    EXPECT_EQ(batch.refusals, std::vector<std::string>{c.refusal});
+    EXPECT_EQ(batch.dispatches, 0);
+    EXPECT_FALSE(batch.finished);
     if (c.withRow) {
-      EXPECT_EQ(window.rows[0].status, "Ready...");
+      EXPECT_EQ(batch.rows[0].status, "Ready...");
     }
   }
 }
@@ -119,17 +110,16 @@ TEST_F(ConversionRunTest, DecidesEachRowsStatusFromItsOutputAndTheLog) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::StandInEncoder stand_in;
-    window = test::FakeWindow();
-    window.outputFolder = PathToUtf8(stand_in.Outputs());
+    batch.StartAfresh();
+    batch.outputFolder = PathToUtf8(stand_in.Outputs());
     const std::string source =
         c.sourceExists ? stand_in.Source("clip.avi") : PathToUtf8(stand_in.Sources() / "clip.avi");
     const std::filesystem::path output = stand_in.Outputs() / "Converted-clip.mp4";
     if (c.earlierOutput) WriteFile(output, std::string(c.earlierOutput, 'e'));
     stand_in.Script(c.script);
-    window.AddRow(source);
-    ConversionRun batch(window, system, endOfBatch, stand_in.Paths());
-    batch.Convert();
-    EXPECT_EQ(window.rows[0].status, c.status);
+    batch.AddRow(source);
+    batch.Run(system, stand_in.Paths());
+    EXPECT_EQ(batch.rows[0].status, c.status);
     EXPECT_EQ(std::filesystem::exists(output), c.outputStays);
     if (c.earlierOutput && !std::string_view(c.status).starts_with("Converted")) {
       EXPECT_EQ(ReadFile(output), std::string(c.earlierOutput, 'e'));
@@ -149,14 +139,14 @@ TEST_F(ConversionRunTest,
       return std::nullopt;
     }
   } refusing;
-  window.AddRow(encoder.Source("a.avi"));
-  window.AddRow(encoder.Source("b.avi"));
+  batch.AddRow(encoder.Source("a.avi"));
+  batch.AddRow(encoder.Source("b.avi"));
   WriteFile(Output("b"), std::string(6000, 'e'));
   WriteFile(encoder.LogFile(), "out.mp4: Invalid argument");
   Run(refusing);
   // An earlier batch's output at the destination is no proof of anything, and stays as it was.
-  EXPECT_EQ(window.Statuses(), (std::vector<std::string>{"Error: Cannot convert this file",
-                                                         "Error: Cannot convert this file"}));
+  EXPECT_EQ(batch.Statuses(), (std::vector<std::string>{"Error: Cannot convert this file",
+                                                        "Error: Cannot convert this file"}));
   EXPECT_EQ(ReadFile(Output("b")), std::string(6000, 'e'));
 }
 
@@ -173,99 +163,76 @@ TEST_F(ConversionRunTest, WithoutAnEncoderEachRowSaysSoAndEachBatchLooksForItAga
     }
   } searchPath;
   encoder.Script(SuccessfulScript());
-  window.AddRow(encoder.Source("a.avi"));
-  window.AddRow(PathToUtf8(encoder.Sources() / "missing.avi"));
+  batch.AddRow(encoder.Source("a.avi"));
+  batch.AddRow(PathToUtf8(encoder.Sources() / "missing.avi"));
   // No encoder beside the test program, none on the search path.
   RunPaths paths = encoder.Paths();
   paths.encoderFolder.clear();
-  ConversionRun run(window, searchPath, endOfBatch, paths);
-  run.Convert();
+  batch.Run(searchPath, paths);
   // A missing source tells of itself first.
-  EXPECT_EQ(window.Statuses(), (std::vector<std::string>{"Error: Cannot find FFmpeg",
-                                                         "Error: Cannot convert this file"}));
-  EXPECT_NE(window.rows[0].report.reason.find("install FFmpeg"), std::string::npos);
-  EXPECT_EQ(window.rows[1].report.reason, "the source does not exist");
+  EXPECT_EQ(batch.Statuses(), (std::vector<std::string>{"Error: Cannot find FFmpeg",
+                                                        "Error: Cannot convert this file"}));
+  EXPECT_NE(batch.rows[0].reason.find("install FFmpeg"), std::string::npos);
+  EXPECT_EQ(batch.rows[1].reason, "the source does not exist");
   EXPECT_EQ(searchPath.starts, 0);
 
   // Installed since: the next batch finds it on the search path, after a folder without one.
   searchPath.folders = {encoder.Sources(), encoder.EncoderFolder()};
-  run.Convert();
-  EXPECT_EQ(window.rows[0].status, "Converted");
+  batch.Run(searchPath, paths);
+  EXPECT_EQ(batch.rows[0].status, "Converted");
 }
 
 TEST_F(ConversionRunTest, FollowsTheDurationAndTheProgressAndResetsTheBarPerRow) {
   encoder.Script(std::string(kDuration) +
                  "progress 1\nsleep 30\nprogress 2\nsleep 30\nprogress 3\noutput 6000\n");
-  window.AddRow(encoder.Source("a.avi"));
+  batch.AddRow(encoder.Source("a.avi"));
   Run();
-  EXPECT_EQ(window.rows[0].statusHistory, (std::vector<std::string>{"Converting...", "Converted"}));
-  EXPECT_EQ(window.progressMaximum, 3);
-  ASSERT_GE(window.progressPositions.size(), 3u);
-  EXPECT_EQ(window.progressPositions.front(), 0);
-  EXPECT_NE(std::find(window.progressPositions.begin(), window.progressPositions.end(), 3),
-            window.progressPositions.end());
-  EXPECT_EQ(window.progressPositions.back(), 0);
+  EXPECT_EQ(batch.rows[0].statusHistory, (std::vector<std::string>{"Converting...", "Converted"}));
+  EXPECT_EQ(batch.progressMaximum, 3);
+  ASSERT_GE(batch.progressPositions.size(), 3u);
+  EXPECT_EQ(batch.progressPositions.front(), 0);
+  EXPECT_NE(std::find(batch.progressPositions.begin(), batch.progressPositions.end(), 3),
+            batch.progressPositions.end());
+  EXPECT_EQ(batch.progressPositions.back(), 0);
 }
 
 TEST_F(ConversionRunTest, StopEndsTheCurrentRowDeletesItsOutputAndKeepsTheRest) {
   encoder.Script(std::string(kDuration) + "output 6000\nprogress 1\nhang\n");
-  window.AddRow(encoder.Source("a.avi"));
-  window.AddRow(encoder.Source("b.avi"));
-  window.playSound = window.shutdown = true;
-  MakeSoundFile();
-  std::map<RunButton, bool> whileRunning, afterStop;
-  window.onDispatch = [&] {
-    if (window.progressMaximum <= 0) return;
-    if (whileRunning.empty()) {
-      whileRunning = window.buttons;
-      run->Stop();
-    } else if (afterStop.empty()) {
-      afterStop = window.buttons;
-    }
+  batch.AddRow(encoder.Source("a.avi"));
+  batch.AddRow(encoder.Source("b.avi"));
+  batch.onDispatch = [&] {
+    if (batch.progressMaximum > 0) batch.Stop();
   };
   Run();
-  EXPECT_EQ(window.Statuses(), (std::vector<std::string>{"Stopped", "Ready..."}));
+  EXPECT_EQ(batch.Statuses(), (std::vector<std::string>{"Stopped", "Ready..."}));
   EXPECT_FALSE(std::filesystem::exists(Output("a")));
   EXPECT_EQ(encoder.RunningEncoders(), 0);
-  using enum RunButton;
-  EXPECT_EQ(
-      whileRunning,
-      (std::map<RunButton, bool>{
-          {AddFiles, false}, {Convert, false}, {Remove, false}, {ClearAll, false}, {Stop, true}}));
-  EXPECT_EQ(
-      afterStop,
-      (std::map<RunButton, bool>{
-          {AddFiles, true}, {Convert, true}, {Remove, false}, {ClearAll, false}, {Stop, false}}));
-  EXPECT_EQ(
-      window.buttons,
-      (std::map<RunButton, bool>{
-          {AddFiles, true}, {Convert, true}, {Remove, true}, {ClearAll, true}, {Stop, false}}));
-  EXPECT_EQ(endOfBatch.actions,
-            (std::vector<std::string>{"shutdown", "sound music-box-big-daddy.wav"}));
+  EXPECT_TRUE(batch.finished);
 }
 
 TEST_F(ConversionRunTest, StopAfterTheEncoderHasEndedStillDeletesTheFinishedOutput) {
   encoder.Script(SuccessfulScript(6000));
-  window.AddRow(encoder.Source("a.avi"));
-  window.onDispatch = [&] {
-    if (!run->IsStopped && encoder.RunningEncoders() == 0 && !encoder.UnfinishedOutputs().empty()) {
-      run->Stop();
+  batch.AddRow(encoder.Source("a.avi"));
+  batch.onDispatch = [&] {
+    if (!batch.Stopped() && encoder.RunningEncoders() == 0 &&
+        !encoder.UnfinishedOutputs().empty()) {
+      batch.Stop();
     }
   };
   Run();
-  EXPECT_EQ(window.rows[0].status, "Stopped");
+  EXPECT_EQ(batch.rows[0].status, "Stopped");
   EXPECT_FALSE(std::filesystem::exists(Output("a")));
   EXPECT_TRUE(encoder.UnfinishedOutputs().empty());
 }
 
 TEST_F(ConversionRunTest, StopWhileTheEncoderNeverTellsItsDurationStillStops) {
   encoder.Script("say waiting for nothing\nhang\n");
-  window.AddRow(encoder.Source("a.avi"));
-  window.onDispatch = [&] {
-    if (window.dispatches == 50) run->Stop();
+  batch.AddRow(encoder.Source("a.avi"));
+  batch.onDispatch = [&] {
+    if (batch.dispatches == 50) batch.Stop();
   };
   Run();
-  EXPECT_EQ(window.rows[0].status, "Stopped");
+  EXPECT_EQ(batch.rows[0].status, "Stopped");
   EXPECT_EQ(encoder.RunningEncoders(), 0);
 }
 
@@ -294,37 +261,32 @@ class EndWatchingSystem : public System {
 TEST_F(ConversionRunTest, TheCloseStopsTheEncoderAndStartsNoFurtherRow) {
   struct Case {
     const char* what;
-    bool closeCommand;   // the exact close command, or any other quit
     bool whileEncoding;  // or once the encoder has ended
     const char* status;
   };
   const Case cases[] = {
-      {"the close command while encoding", true, true, "Stopped"},
-      {"another quit while encoding", false, true, "Stopped"},
-      {"the close command after the encoder ended", true, false, "Converted"},
+      {"the close while encoding", true, "Stopped"},
+      {"the close after the encoder ended", false, "Converted"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    window = test::FakeWindow();
-    window.outputFolder = PathToUtf8(encoder.Outputs());
-    window.shutdown = true;
+    batch.StartAfresh();
+    batch.outputFolder = PathToUtf8(encoder.Outputs());
     encoder.Script(std::string(kDuration) + "output 6000\nprogress 1\n" +
                    (c.whileEncoding ? "hang\n" : ""));
-    window.AddRow(encoder.Source("a.avi"));
-    window.AddRow(encoder.Source("b.avi"));
-    endOfBatch.actions.clear();
+    batch.AddRow(encoder.Source("a.avi"));
+    batch.AddRow(encoder.Source("b.avi"));
     EndWatchingSystem watching;
-    window.onDispatch = [&] {
-      if (window.terminated || window.rows[0].status != "Converting...") return;
-      if (c.whileEncoding ? window.progressMaximum <= 0 : !watching.sawEnd) return;
-      if (c.closeCommand) run->NoteCloseCommand();
-      window.terminated = true;
+    batch.onDispatch = [&] {
+      if (batch.Closing() || batch.rows[0].status != "Converting...") return;
+      if (c.whileEncoding ? batch.progressMaximum <= 0 : !watching.sawEnd) return;
+      batch.Close();
     };
     Run(watching);
     EXPECT_EQ(encoder.RunningEncoders(), 0);
-    EXPECT_EQ(window.Statuses(), (std::vector<std::string>{c.status, "Ready..."}));
+    EXPECT_EQ(batch.Statuses(), (std::vector<std::string>{c.status, "Ready..."}));
     EXPECT_EQ(std::filesystem::exists(Output("a")), std::string(c.status) == "Converted");
-    EXPECT_EQ(endOfBatch.actions, std::vector<std::string>{"shutdown"});
+    EXPECT_TRUE(batch.finished);
   }
 }
 
@@ -382,42 +344,21 @@ TEST_F(ConversionRunTest, AnErrorInsideARowShowsInThatRowAndTheBatchGoesOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    window = test::FakeWindow();
-    window.outputFolder = PathToUtf8(encoder.Outputs());
-    window.shutdown = window.playSound = true;
-    MakeSoundFile();
+    batch.StartAfresh();
+    batch.outputFolder = PathToUtf8(encoder.Outputs());
     encoder.Script(c.script);
-    window.AddRow(encoder.Source("a.avi"));
-    window.AddRow(encoder.Source("b.avi"));
-    endOfBatch.actions.clear();
+    batch.AddRow(encoder.Source("a.avi"));
+    batch.AddRow(encoder.Source("b.avi"));
     Run(c.system);
     EXPECT_EQ(encoder.RunningEncoders(), 0);
-    EXPECT_TRUE(window.rows[0].status.starts_with(std::string("Error: ") + c.message))
-        << window.rows[0].status;
+    EXPECT_TRUE(batch.rows[0].status.starts_with(std::string("Error: ") + c.message))
+        << batch.rows[0].status;
     EXPECT_FALSE(std::filesystem::exists(Output("a")));
-    EXPECT_EQ(window.rows[1].status, c.secondStatus);
-    EXPECT_EQ(endOfBatch.actions,
-              (std::vector<std::string>{"shutdown", "sound music-box-big-daddy.wav"}));
-    EXPECT_TRUE(window.buttons[RunButton::Convert] && window.buttons[RunButton::Remove] &&
-                !window.buttons[RunButton::Stop]);
-    EXPECT_FALSE(run->BatchRunning());
+    EXPECT_EQ(batch.rows[1].status, c.secondStatus);
+    // The batch ends as any other does.
+    EXPECT_TRUE(batch.finished);
+    EXPECT_TRUE(batch.errors.empty());
   }
-}
-
-TEST_F(ConversionRunTest, ConvertDuringABatchStartsNoSecondBatchAndAnotherConvertRedoesAll) {
-  encoder.Script(SuccessfulScript());
-  window.AddRow(encoder.Source("a.avi"));
-  window.AddRow(encoder.Source("b.avi"));
-  window.onDispatch = [&] { run->Convert(); };
-  Run();
-  const std::vector<std::string> once = {"Converting...", "Converted"};
-  EXPECT_EQ(window.rows[0].statusHistory, once);
-  EXPECT_EQ(window.rows[1].statusHistory, once);
-
-  window.onDispatch = nullptr;
-  run->Convert();
-  EXPECT_EQ(window.rows[0].statusHistory.size(), 4u);
-  EXPECT_EQ(window.Statuses(), (std::vector<std::string>{"Converted", "Converted"}));
 }
 
 TEST_F(ConversionRunTest, RowsNeverWriteOverEachOtherOrOverAListedSource) {
@@ -427,13 +368,13 @@ TEST_F(ConversionRunTest, RowsNeverWriteOverEachOtherOrOverAListedSource) {
   WriteFile(Output("a"), "an earlier batch's output");
   const std::string listedOutput = PathToUtf8(Output("b"));
   WriteFile(Output("b"), "a source that happens to live in the output folder");
-  window.AddRow(encoder.Source("a.avi"));
-  window.AddRow(encoder.Source("a.mkv"));
-  window.AddRow(encoder.Source("other/a.avi"));
-  window.AddRow(encoder.Source("b.avi"));
-  window.AddRow(listedOutput);
+  batch.AddRow(encoder.Source("a.avi"));
+  batch.AddRow(encoder.Source("a.mkv"));
+  batch.AddRow(encoder.Source("other/a.avi"));
+  batch.AddRow(encoder.Source("b.avi"));
+  batch.AddRow(listedOutput);
   Run();
-  EXPECT_EQ(window.Statuses(), std::vector<std::string>(5, "Converted"));
+  EXPECT_EQ(batch.Statuses(), std::vector<std::string>(5, "Converted"));
   for (const char* name : {"a", "a (2)", "a (3)", "b (2)", "Converted-b"}) {
     EXPECT_EQ(ReadFile(Output(name)), std::string(6000, 'x')) << name;
   }
@@ -443,11 +384,11 @@ TEST_F(ConversionRunTest, RowsNeverWriteOverEachOtherOrOverAListedSource) {
 TEST_F(ConversionRunTest, AFolderThatVanishesMidBatchFailsOnlyTheRowsAfterIt) {
   // The folder goes as the second row starts (a folder with an open file in it cannot go on
   // every system).
-  struct VanishingWindow : test::FakeWindow {
+  struct VanishingFolder : test::RecordedBatch {
     std::filesystem::path folder;
-    void SetRowStatus(int row, const std::string& status) override {
-      FakeWindow::SetRowStatus(row, status);
-      if (row == 1 && status == "Converting...") std::filesystem::remove_all(folder);
+    void RowStarted(int row) override {
+      RecordedBatch::RowStarted(row);
+      if (row == 1) std::filesystem::remove_all(folder);
     }
   } vanishing;
   vanishing.folder = encoder.Outputs() / "vanishing";
@@ -456,20 +397,11 @@ TEST_F(ConversionRunTest, AFolderThatVanishesMidBatchFailsOnlyTheRowsAfterIt) {
   encoder.Script(SuccessfulScript());
   vanishing.AddRow(encoder.Source("a.avi"));
   vanishing.AddRow(encoder.Source("b.avi"));
-  ConversionRun(vanishing, system, endOfBatch, encoder.Paths()).Convert();
+  vanishing.Run(system, encoder.Paths());
   EXPECT_EQ(vanishing.Statuses(),
             (std::vector<std::string>{"Converted", "Error: Cannot convert this file"}));
-  EXPECT_NE(vanishing.rows[1].report.reason.find("vanishing"), std::string::npos)
-      << vanishing.rows[1].report.reason;
-}
-
-TEST_F(ConversionRunTest, TheOptionsAreReadWhenTheBatchEnds) {
-  encoder.Script(SuccessfulScript());
-  window.AddRow(encoder.Source("a.avi"));
-  window.playSound = true;  // but there is no sound file
-  window.onDispatch = [&] { window.shutdown = true; };
-  Run();
-  EXPECT_EQ(endOfBatch.actions, std::vector<std::string>{"shutdown"});
+  EXPECT_NE(vanishing.rows[1].reason.find("vanishing"), std::string::npos)
+      << vanishing.rows[1].reason;
 }
 
 TEST_F(ConversionRunTest, AnEncoderThatFailsOrEndsUnexpectedlyIsNeverReportedConverted) {
@@ -507,13 +439,13 @@ TEST_F(ConversionRunTest, AnEncoderThatFailsOrEndsUnexpectedlyIsNeverReportedCon
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    window = test::FakeWindow();
-    window.outputFolder = PathToUtf8(encoder.Outputs());
+    batch.StartAfresh();
+    batch.outputFolder = PathToUtf8(encoder.Outputs());
     encoder.Script(c.script);
-    window.AddRow(encoder.Source("a.avi"));
+    batch.AddRow(encoder.Source("a.avi"));
     Run();
-    EXPECT_EQ(window.rows[0].status, c.status);
-    EXPECT_TRUE(window.rows[0].report.reason.starts_with(c.reason)) << window.rows[0].report.reason;
+    EXPECT_EQ(batch.rows[0].status, c.status);
+    EXPECT_TRUE(batch.rows[0].reason.starts_with(c.reason)) << batch.rows[0].reason;
     // What a failed encoder leaves does not play.
     EXPECT_FALSE(std::filesystem::exists(Output("a")));
     EXPECT_TRUE(encoder.UnfinishedOutputs().empty());
@@ -541,42 +473,40 @@ TEST_F(ConversionRunTest, FileNamesAndTagsThatLookLikeMessagesAreNeverTakenForTh
       "progress 3\noutput 6000\n");
   for (const char* name : names) {
     SCOPED_TRACE(name);
-    window = test::FakeWindow();
-    window.outputFolder = PathToUtf8(encoder.Outputs());
+    batch.StartAfresh();
+    batch.outputFolder = PathToUtf8(encoder.Outputs());
     const std::string source = encoder.Source(name);
     // Some systems allow no colon in a name.
     if (!std::filesystem::exists(Utf8ToPath(source))) continue;
-    window.AddRow(source);
+    batch.AddRow(source);
     Run();
-    EXPECT_EQ(window.rows[0].status, "Converted");
-    EXPECT_EQ(window.progressMaximum, 3);
+    EXPECT_EQ(batch.rows[0].status, "Converted");
+    EXPECT_EQ(batch.progressMaximum, 3);
   }
 }
 
 TEST_F(ConversionRunTest, AStopStopsThisRunsEncoderAndNoOtherCopys) {
   // Another copy of the program converts with the same installation, at the same time.
-  test::FakeWindow otherWindow;
-  otherWindow.outputFolder = PathToUtf8(encoder.Outputs() / "other");
+  test::RecordedBatch otherBatch;
+  otherBatch.outputFolder = PathToUtf8(encoder.Outputs() / "other");
   std::filesystem::create_directories(encoder.Outputs() / "other");
-  otherWindow.AddRow(encoder.Source("other.avi"));
+  otherBatch.AddRow(encoder.Source("other.avi"));
   RunPaths otherPaths = encoder.Paths();
   otherPaths.logFile = encoder.Sources() / "other-log.txt";
   System otherSystem;
-  test::RecordingEndOfBatch otherEnd;
-  ConversionRun other(otherWindow, otherSystem, otherEnd, otherPaths);
   // The output is written only at the end: an encoder that was killed leaves none.
   encoder.Script(std::string(kDuration) + "progress 1\nsleep 1500\noutput 6000\n");
-  std::thread copy([&] { other.Convert(); });
+  std::thread copy([&] { otherBatch.Run(otherSystem, otherPaths); });
   while (encoder.RunningEncoders() == 0) test::SleepMilliseconds(5);
 
-  window.AddRow(encoder.Source("mine.avi"));
-  window.onDispatch = [&] {
-    if (window.progressMaximum > 0 && !run->IsStopped) run->Stop();
+  batch.AddRow(encoder.Source("mine.avi"));
+  batch.onDispatch = [&] {
+    if (batch.progressMaximum > 0 && !batch.Stopped()) batch.Stop();
   };
   Run();
   copy.join();
-  EXPECT_EQ(window.rows[0].status, "Stopped");
-  EXPECT_EQ(otherWindow.rows[0].status, "Converted");
+  EXPECT_EQ(batch.rows[0].status, "Stopped");
+  EXPECT_EQ(otherBatch.rows[0].status, "Converted");
 }
 
 TEST_F(ConversionRunTest, NothingStandsUnderTheFinalNameUntilTheOutputIsFinished) {
@@ -590,16 +520,16 @@ TEST_F(ConversionRunTest, NothingStandsUnderTheFinalNameUntilTheOutputIsFinished
   const std::unique_ptr<platform::HeldFile> hold = platform::CreateHeldFile(held);
   WriteFile(lookalike, "someone's own file");
   encoder.Script(std::string(kDuration) + "unfinished 6000\nsleep 200\noutput 6000\n");
-  window.AddRow(encoder.Source("a.avi"));
+  batch.AddRow(encoder.Source("a.avi"));
   bool sawUnfinished = false;
   bool sawFinalName = false;
-  window.onDispatch = [&] {
-    if (window.rows[0].status != "Converting...") return;
+  batch.onDispatch = [&] {
+    if (batch.rows[0].status != "Converting...") return;
     sawFinalName = sawFinalName || std::filesystem::exists(Output("a"));
     sawUnfinished = sawUnfinished || encoder.UnfinishedOutputs().size() == 2;
   };
   Run();
-  EXPECT_EQ(window.rows[0].status, "Converted");
+  EXPECT_EQ(batch.rows[0].status, "Converted");
   EXPECT_TRUE(sawUnfinished);
   EXPECT_FALSE(sawFinalName);
   EXPECT_EQ(ReadFile(Output("a")), std::string(6000, 'x'));
@@ -612,15 +542,15 @@ TEST_F(ConversionRunTest, OutputNamesEqualIgnoringLetterCaseNeverShareAFile) {
   std::filesystem::create_directories(encoder.Sources() / "one");
   std::filesystem::create_directories(encoder.Sources() / "two");
   encoder.Script(SuccessfulScript());
-  window.AddRow(encoder.Source("one/Holiday.avi"));
-  window.AddRow(encoder.Source("two/holiday.avi"));
+  batch.AddRow(encoder.Source("one/Holiday.avi"));
+  batch.AddRow(encoder.Source("two/holiday.avi"));
   // A listed source that the next row's output would replace there.
   const std::filesystem::path listed = encoder.Outputs() / "converted-A.mp4";
   WriteFile(listed, "a video of its own");
-  window.AddRow(PathToUtf8(listed));
-  window.AddRow(encoder.Source("a.avi"));
+  batch.AddRow(PathToUtf8(listed));
+  batch.AddRow(encoder.Source("a.avi"));
   Run();
-  EXPECT_EQ(window.Statuses(), std::vector<std::string>(4, "Converted"));
+  EXPECT_EQ(batch.Statuses(), std::vector<std::string>(4, "Converted"));
   EXPECT_TRUE(std::filesystem::exists(Output("Holiday")));
   EXPECT_TRUE(std::filesystem::exists(Output("holiday (2)")));
   EXPECT_TRUE(std::filesystem::exists(Output("a (2)")));
@@ -654,13 +584,13 @@ TEST_F(ConversionRunTest, ARowTooLargeForTheDriveEndsAsSoonAsItsDurationIsKnown)
   FatDrive fat;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    window = test::FakeWindow();
-    window.outputFolder = PathToUtf8(encoder.Outputs());
-    window.presetIndex = 0;
+    batch.StartAfresh();
+    batch.outputFolder = PathToUtf8(encoder.Outputs());
+    batch.presetIndex = 0;
     encoder.Script(c.script);
-    window.AddRow(encoder.Source("film.avi"));
+    batch.AddRow(encoder.Source("film.avi"));
     Run(fat);
-    EXPECT_EQ(window.rows[0].status, c.status);
+    EXPECT_EQ(batch.rows[0].status, c.status);
     EXPECT_EQ(encoder.RunningEncoders(), 0);
     EXPECT_TRUE(encoder.UnfinishedOutputs().empty());
     std::filesystem::remove(Output("film"));
@@ -674,13 +604,13 @@ TEST_F(ConversionRunTest, NoRowWritesOverAListedSourceHoweverTheFolderIsReached)
   if (unsupported) GTEST_SKIP() << "this system's library cannot create links";
   encoder.Script(SuccessfulScript());
   // The second row is the first row's output of an earlier conversion, listed as a source.
-  window.AddRow(encoder.Source("a.avi"));
+  batch.AddRow(encoder.Source("a.avi"));
   const std::string earlier = PathToUtf8(encoder.Sources() / "Converted-a.mp4");
   WriteFile(Utf8ToPath(earlier), "a video of its own");
-  window.AddRow(earlier);
-  window.outputFolder = PathToUtf8(link);
+  batch.AddRow(earlier);
+  batch.outputFolder = PathToUtf8(link);
   Run();
-  EXPECT_EQ(window.Statuses(), (std::vector<std::string>{"Converted", "Converted"}));
+  EXPECT_EQ(batch.Statuses(), (std::vector<std::string>{"Converted", "Converted"}));
   EXPECT_EQ(ReadFile(Utf8ToPath(earlier)), "a video of its own");
   EXPECT_TRUE(std::filesystem::exists(encoder.Sources() / "Converted-a (2).mp4"));
 }
@@ -688,20 +618,20 @@ TEST_F(ConversionRunTest, NoRowWritesOverAListedSourceHoweverTheFolderIsReached)
 TEST_F(ConversionRunTest, ASourceThatIsNoFileOfDataIsAnErrorAndNoEncoderStarts) {
   encoder.Script("arguments started.bin\n" + SuccessfulScript());
   std::filesystem::create_directories(encoder.Sources() / "a folder.avi");
-  window.AddRow(PathToUtf8(encoder.Sources() / "a folder.avi"));
+  batch.AddRow(PathToUtf8(encoder.Sources() / "a folder.avi"));
   // A device that never ends, where the system has one.
   const bool withDevice = std::filesystem::exists("/dev/zero");
-  if (withDevice) window.AddRow("/dev/zero");
+  if (withDevice) batch.AddRow("/dev/zero");
   // Lists of other files, which the encoder would open in its stead.
   WriteFile(encoder.Sources() / "list.mkv", "ffconcat version 1.0\nfile a.avi\n");
   WriteFile(encoder.Sources() / "playlist.mp4", "\xEF\xBB\xBF#EXTM3U\n#EXTINF:10,\na.avi\n");
-  window.AddRow(PathToUtf8(encoder.Sources() / "list.mkv"));
-  window.AddRow(PathToUtf8(encoder.Sources() / "playlist.mp4"));
-  window.AddRow(encoder.Source("a.avi"));
+  batch.AddRow(PathToUtf8(encoder.Sources() / "list.mkv"));
+  batch.AddRow(PathToUtf8(encoder.Sources() / "playlist.mp4"));
+  batch.AddRow(encoder.Source("a.avi"));
   Run();
   std::vector<std::string> expected(withDevice ? 4 : 3, "Error: Not a video file");
   expected.push_back("Converted");
-  EXPECT_EQ(window.Statuses(), expected);
+  EXPECT_EQ(batch.Statuses(), expected);
   EXPECT_TRUE(std::filesystem::exists(encoder.EncoderFolder() / "started.bin"));
   std::filesystem::remove(encoder.EncoderFolder() / "started.bin");
 }
@@ -748,10 +678,10 @@ class HugeLog : public System {
 TEST_F(ConversionRunTest, TheFinalScanReadsAHugeLogInPiecesAndFindsItsEnd) {
   HugeLog huge(encoder.LogFile(), 48u << 20);
   encoder.Script(SuccessfulScript());
-  window.AddRow(encoder.Source("a.avi"));
-  window.AddRow(encoder.Source("b.avi"));
+  batch.AddRow(encoder.Source("a.avi"));
+  batch.AddRow(encoder.Source("b.avi"));
   Run(huge);
-  EXPECT_EQ(window.Statuses(),
+  EXPECT_EQ(batch.Statuses(),
             (std::vector<std::string>{"Error: Invalid argument", "Error: Invalid argument"}));
   EXPECT_LE(huge.largestRead, 1u << 20);
 }

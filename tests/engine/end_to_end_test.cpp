@@ -17,7 +17,7 @@
 #include "platform/program.h"
 #include "platform/waiting.h"
 #include "tests/engine/h264_stream.h"
-#include "tests/support/fake_window.h"
+#include "tests/support/recorded_batch.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_folder.h"
 
@@ -36,7 +36,7 @@ class EndToEnd : public ::testing::Test {
   EndToEnd() {
     std::filesystem::create_directories(folder_ / "ffmpeg");
     std::filesystem::create_directories(folder_ / "out");
-    window_.outputFolder = PathToUtf8(folder_ / "out");
+    batch_.outputFolder = PathToUtf8(folder_ / "out");
   }
   void SetUp() override {
     // A Windows build whose encoder could not be fetched said so when it was built.
@@ -99,23 +99,20 @@ class EndToEnd : public ::testing::Test {
   }
 
   void Convert(int preset) {
-    window_.presetIndex = preset;
-    ConversionRun run(
-        window_, system_, endOfBatch_,
-        {folder_ / "ffmpeg" / "", folder_ / "conversion_output1.txt", folder_ / "no-sound.wav"});
-    run.Convert();
+    batch_.presetIndex = preset;
+    batch_.Run(system_, {folder_ / "ffmpeg" / "", folder_ / "conversion_output1.txt",
+                         folder_ / "no-sound.wav"});
   }
 
   std::filesystem::path Output(const std::string& baseName) const {
     return folder_ / "out" / Utf8ToPath("Converted-" + baseName + ".mp4");
   }
   // The first row's encoder log, kept when the row ended.
-  std::string Log() const { return ReadFile(window_.rows.at(0).report.log); }
+  std::string Log() const { return ReadFile(batch_.rows.at(0).outcome.log); }
 
   test::TempFolder folder_;
-  test::FakeWindow window_;
+  test::RecordedBatch batch_;
   System system_;
-  test::RecordingEndOfBatch endOfBatch_;
 };
 
 // ffprobe's view of each stream: "codec_type" => its other fields.
@@ -201,10 +198,10 @@ class PresetOutput : public EndToEnd, public ::testing::WithParamInterface<Prese
 
 TEST_P(PresetOutput, IsProgressiveMainProfileH264AtItsLevelWithBoundedPeaksAndStereoAac) {
   const PresetCase& c = GetParam();
-  window_.AddRow(MakeSource(c.source));
+  batch_.AddRow(MakeSource(c.source));
   Convert(c.index);
-  ASSERT_EQ(window_.rows[0].status, "Converted") << Log();
-  const std::filesystem::path output = Output(ExtractFileBaseName(window_.rows[0].caption));
+  ASSERT_EQ(batch_.rows[0].status, "Converted") << Log();
+  const std::filesystem::path output = Output(ExtractFileBaseName(batch_.rows[0].caption));
 
   const auto streams = Streams(output);
   ASSERT_EQ(streams.size(), 2u);
@@ -468,16 +465,16 @@ TEST_F(EndToEnd, EachSourceEndsWithItsOwnTruthfulStatus) {
     const std::string source = c.arguments.empty() ? PathToUtf8(folder_ / Utf8ToPath(c.name))
                                                    : MakeClip(c.name, c.arguments);
     if (c.arguments.empty()) test::WriteFile(Utf8ToPath(source), "just some text");
-    window_.AddRow(source);
+    batch_.AddRow(source);
   }
   std::vector<std::string> before;
-  for (const auto& row : window_.rows) before.push_back(ReadFile(Utf8ToPath(row.caption)));
+  for (const auto& row : batch_.rows) before.push_back(ReadFile(Utf8ToPath(row.caption)));
 
   Convert(4);
   for (std::size_t at = 0; at < cases.size(); ++at) {
     SCOPED_TRACE(cases[at].name);
-    EXPECT_EQ(window_.rows[at].status, cases[at].status);
-    EXPECT_EQ(ReadFile(Utf8ToPath(window_.rows[at].caption)), before[at]);
+    EXPECT_EQ(batch_.rows[at].status, cases[at].status);
+    EXPECT_EQ(ReadFile(Utf8ToPath(batch_.rows[at].caption)), before[at]);
     const std::filesystem::path output = Output(ExtractFileBaseName(Utf8ToPath(cases[at].name)));
     const bool converted = std::string(cases[at].status) == "Converted";
     EXPECT_EQ(std::filesystem::exists(output), converted);

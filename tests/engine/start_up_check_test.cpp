@@ -8,6 +8,7 @@
 #include "platform/processes.h"
 #include "platform/waiting.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/recorded_batch.h"
 #include "tests/support/temp_folder.h"
 
 namespace tb {
@@ -65,30 +66,27 @@ class ScriptedEncoder : public System {
 class StartUpCheckTest : public ::testing::Test {
  protected:
   StartUpCheckTest() : encoder_(folder_ / "log") {
-    // The clock moves only while the run waits.
-    window_.onWait = [this](std::uint32_t ms) { encoder_.now += ms; };
+    // The clock moves only while the batch waits.
+    batch_.onWait = [this](std::uint32_t ms) { encoder_.now += ms; };
     test::WriteFile(folder_ / "a.avi", "video");
-    window_.outputFolder = PathToUtf8(folder_.Path());
-    window_.AddRow(PathToUtf8(folder_ / "a.avi"));
+    batch_.outputFolder = PathToUtf8(folder_.Path());
+    batch_.AddRow(PathToUtf8(folder_ / "a.avi"));
   }
 
   void Run() {
-    ConversionRun run(window_, encoder_, endOfBatch_,
-                      {folder_ / "ffmpeg" / "", folder_ / "log", folder_ / "sound.wav"});
-    run.Convert();
+    batch_.Run(encoder_, {folder_ / "ffmpeg" / "", folder_ / "log", folder_ / "sound.wav"});
   }
 
   test::TempFolder folder_;
   ScriptedEncoder encoder_;
-  test::FakeWindow window_;
-  test::RecordingEndOfBatch endOfBatch_;
+  test::RecordedBatch batch_;
 };
 
 TEST_F(StartUpCheckTest, ALogThatNeverAppearsGivesUpAfterAboutThirtySeconds) {
   encoder_.logAppearsAt = UINT32_MAX;
   Run();
-  EXPECT_EQ(window_.rows[0].status, "Error: Cannot start FFMPEG");
-  EXPECT_EQ(window_.progressMaximum, 0);
+  EXPECT_EQ(batch_.rows[0].status, "Error: Cannot start FFMPEG");
+  EXPECT_EQ(batch_.progressMaximum, 0);
   // The check itself stops nothing; the supervision does, right after it.
   ASSERT_TRUE(encoder_.firstStop);
   EXPECT_GE(*encoder_.firstStop, 30000u);
@@ -108,7 +106,7 @@ TEST_F(StartUpCheckTest, ALogThatAppearsLateIsReadAsSoonAsItIsThere) {
     encoder.logText = std::string("  Duration: ") + c.duration + ", start: 0.000000\n" +
                       "frame=1 time=00:00:01.00 bitrate= 1.0kbits/s\r";
     Run();
-    EXPECT_EQ(window_.progressMaximum, c.maximum);
+    EXPECT_EQ(batch_.progressMaximum, c.maximum);
     ASSERT_TRUE(encoder.firstRead);
     EXPECT_GE(*encoder.firstRead, 10000u);
     EXPECT_LE(*encoder.firstRead, 10500u);

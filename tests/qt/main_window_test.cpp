@@ -216,15 +216,15 @@ TEST_F(MainWindowTest, NamesThatAreNotUtf8KeepTheirBytesFromTheDropToTheRun) {
   DropUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(folder.Path().string()) +
                               "/caf%E9.avi")});
   ASSERT_EQ(Form().LvItems->Count(), 1);
-  EXPECT_EQ(Form().Logic().RowCaption(0), (folder / name).string());
+  EXPECT_EQ(Form().Logic().Rows().At(0).caption, (folder / name).string());
   EXPECT_EQ(Form().LvItems->At(0).sizeText, "3 bytes");
 
   // The output folder's text keeps its bytes as well, until the user changes it.
   const std::string output = (folder.Path() / "caf\xe9").string() + "/";
   Form().SetOutputFolderText(output);
-  EXPECT_EQ(Form().Logic().OutputFolderText(), output);
+  EXPECT_EQ(Form().OutputFolderText(), output);
   Form().edOutputDir->setText("/typed/");
-  EXPECT_EQ(Form().Logic().OutputFolderText(), "/typed/");
+  EXPECT_EQ(Form().OutputFolderText(), "/typed/");
 }
 
 TEST_F(MainWindowTest, APickedFolderIsShownAfterARestartButATypedOneIsNot) {
@@ -291,11 +291,11 @@ TEST_F(MainWindowTest, ClosingTheWindowNotesTheCloseCommandButMinimisingDoesNot)
   MakeWindows();
   Form().showMinimized();
   QApplication::processEvents();
-  EXPECT_FALSE(Form().Logic().Run().IsClosing);
-  EXPECT_FALSE(Form().Logic().Terminated());
+  EXPECT_FALSE(Form().Logic().CloseCame());
+  EXPECT_FALSE(Form().Logic().Closed());
   Form().close();
-  EXPECT_TRUE(Form().Logic().Run().IsClosing);
-  EXPECT_TRUE(Form().Logic().Terminated());
+  EXPECT_TRUE(Form().Logic().CloseCame());
+  EXPECT_TRUE(Form().Logic().Closed());
 }
 
 }  // namespace

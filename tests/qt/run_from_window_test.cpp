@@ -14,9 +14,9 @@
 #include <csignal>
 
 #include "platform/file_names.h"
-#include "qt/event_wait.h"
 #include "qt/file_list_model.h"
 #include "qt/file_list_view.h"
+#include "qt/when_signalled.h"
 #include "tests/qt/window_fixture.h"
 
 namespace tb::test {
@@ -49,6 +49,7 @@ const ButtonStates kAfterStop{true, true, false, false, false};
 
 TEST_F(RunFromWindowTest, AnEmptyListIsRefusedWithoutTouchingAnything) {
   Click(Form().btnConvert);
+  WaitForBatch();
   EXPECT_EQ(desktop.refusals,
             std::vector<QString>({"Tesselbrook: There are no files to convert!"}));
   EXPECT_EQ(Buttons(), kIdle);
@@ -75,6 +76,7 @@ TEST_F(RunFromWindowTest, ABatchConvertsEveryRowShowsProgressAndEndsWithTheChose
   });
 
   Click(Form().btnConvert);
+  WaitForBatch();
   EXPECT_EQ(during, kRunning);
   EXPECT_EQ(Statuses(), QStringList({"Converted", "Converted"}));
   EXPECT_EQ(largestMaximum, 3);
@@ -105,6 +107,7 @@ TEST_F(RunFromWindowTest, StopEndsTheBatchWithTheCurrentRowStoppedAndTheButtonsI
   });
 
   Click(Form().btnConvert);
+  WaitForBatch();
   // Halfway through the first of two ten-second files: a quarter of the whole batch.
   EXPECT_EQ(percentage, QString::fromUtf8("25% \u00b7 file 1 of 2 \u00b7 estimating\u2026"));
   EXPECT_EQ(title, QString::fromUtf8("25% \u00b7 Tesselbrook v1.0"));
@@ -132,23 +135,20 @@ TEST_F(RunFromWindowTest, ClosingTheWindowDuringABatchStopsTheEncoderAndStartsNo
   });
 
   Click(Form().btnConvert);
+  WaitForBatch();
   EXPECT_TRUE(encoderWasRunning);
-  EXPECT_TRUE(Form().Logic().Terminated());
+  EXPECT_TRUE(Form().Logic().Closed());
   EXPECT_EQ(encoder.RunningEncoders(), 0);
   EXPECT_EQ(Statuses(), QStringList({"Stopped", "Ready..."}));
   EXPECT_FALSE(Form().isVisible());
 }
 
-TEST_F(RunFromWindowTest, TheProgramEndsOnceTheBatchThatTheCloseStoppedHasReturned) {
+TEST_F(RunFromWindowTest, TheProgramEndsOnceTheBatchThatTheCloseStoppedHasEnded) {
   encoder.Script(
       "say   Duration: 00:00:10.00, start: 0.000000, bitrate: 900 kb/s\n"
       "progress 1\nhang\n");
   AddSources({"a.avi"});
-  bool batchReturned = false;
-  QTimer::singleShot(0, [&] {
-    Form().Logic().Convert();
-    batchReturned = true;
-  });
+  QTimer::singleShot(0, [&] { Form().Logic().Convert(); });
   Repeatedly([&] {
     if (Form().Logic().ProgressMaximum() != 10) return false;
     Form().close();
@@ -157,7 +157,7 @@ TEST_F(RunFromWindowTest, TheProgramEndsOnceTheBatchThatTheCloseStoppedHasReturn
   QTimer::singleShot(30000, [] { QCoreApplication::exit(1); });  // it never ended
 
   EXPECT_EQ(QCoreApplication::exec(), 0);
-  EXPECT_TRUE(batchReturned);
+  EXPECT_FALSE(Form().Logic().BatchRunning());
   EXPECT_EQ(encoder.RunningEncoders(), 0);
 }
 
@@ -181,6 +181,7 @@ TEST_F(RunFromWindowTest, TheRowBeingConvertedIsScrolledIntoSight) {
   });
 
   Click(Form().btnConvert);
+  WaitForBatch();
   EXPECT_TRUE(lastRowInSight);
   EXPECT_EQ(Form().LvItems->At(29).status, "Converted");
 }
@@ -199,7 +200,8 @@ TEST_F(RunFromWindowTest, ATerminationRequestFromOutsideEndsTheBatchAsTheCloseDo
   });
 
   Click(Form().btnConvert);
-  EXPECT_TRUE(Form().Logic().Terminated());
+  WaitForBatch();
+  EXPECT_TRUE(Form().Logic().Closed());
   EXPECT_EQ(encoder.RunningEncoders(), 0);
   EXPECT_EQ(Statuses(), QStringList({"Stopped", "Ready..."}));
   EXPECT_FALSE(std::filesystem::exists(encoder.Outputs() / "Converted-a.mp4"));

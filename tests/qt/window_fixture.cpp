@@ -1,5 +1,7 @@
 #include "tests/qt/window_fixture.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTest>
 
 #include "qt/file_list_model.h"
@@ -43,6 +45,14 @@ void WindowFixture::Repeatedly(std::function<bool()> step) {
   });
   raw->start(10);
   timers_.push_back(std::move(timer));
+}
+
+void WindowFixture::WaitForBatch() {
+  const QDeadlineTimer deadline(120000);
+  while (form_->Logic().BatchRunning() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+  }
+  ASSERT_FALSE(form_->Logic().BatchRunning());
 }
 
 }  // namespace tb::test

@@ -11,7 +11,7 @@
 #include "qt/main_window.h"
 #include "qt/settings_dialog.h"
 #include "tests/qt/ui_fakes.h"
-#include "tests/support/fake_window.h"
+#include "tests/support/recording_end_of_batch.h"
 #include "tests/support/stand_in_encoder.h"
 
 namespace tb::test {
@@ -31,6 +31,8 @@ class WindowFixture : public testing::Test {
   // Runs the step every few milliseconds, also while a batch dispatches messages, until it says
   // it is done.
   void Repeatedly(std::function<bool()> step);
+  // Runs the event loop until the batch has ended and shown its end.
+  void WaitForBatch();
 
   FakeDesktop desktop;
   MemoryStore store;

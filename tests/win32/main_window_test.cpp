@@ -373,15 +373,15 @@ TEST_F(MainWindowTest, FilesHandedOverByAnotherStartAreListedUnlessABatchHoldsTh
   EXPECT_EQ(Column(0).size(), 3u);
 }
 
-TEST_F(MainWindowTest, OnlyTheWholeCloseCommandNotesIsClosingAndTheCloseEndsTheWindow) {
+TEST_F(MainWindowTest, OnlyTheWholeCloseCommandNotesTheCloseAndTheCloseEndsTheWindow) {
   const HWND form = Form().Handle();
   SendMessageW(form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  EXPECT_FALSE(Form().Logic().Run().IsClosing);
+  EXPECT_FALSE(Form().Logic().CloseCame());
   SendMessageW(form, WM_SYSCOMMAND, SC_RESTORE, 0);
   EXPECT_TRUE(IsWindow(form));
   SendMessageW(form, WM_SYSCOMMAND, SC_CLOSE, 0);
-  EXPECT_TRUE(Form().Logic().Run().IsClosing);
-  EXPECT_TRUE(Form().Logic().Terminated());
+  EXPECT_TRUE(Form().Logic().CloseCame());
+  EXPECT_TRUE(Form().Logic().Closed());
   EXPECT_FALSE(IsWindow(form));
 }
 

@@ -71,10 +71,12 @@ class RunFromWindowTest : public Win32Fixture {
 
 TEST_F(RunFromWindowTest, AnEmptyListAndAMissingFolderAreRefusedOverTheWindow) {
   Click(Form().btnConvert);
+  WaitForBatch();
   AddSources({"a.avi"});
   TempFolder gone;
   SetOutputFolder(PathToUtf8(gone / "missing"));
   Click(Form().btnConvert);
+  WaitForBatch();
   EXPECT_EQ(desktop.refusals,
             (std::vector<std::string>{"Tesselbrook: There are no files to convert!",
                                       "Tesselbrook: The destination folder does not exist!"}));
@@ -106,6 +108,7 @@ TEST_F(RunFromWindowTest, ABatchConvertsEveryRowShowsProgressAndEndsWithTheChose
   });
 
   Click(Form().btnConvert);
+  WaitForBatch();
   EXPECT_EQ(during, kRunning);
   EXPECT_EQ(statusesDuring, (std::vector<std::string>{"Converting...", "Ready..."}));
   EXPECT_EQ(Column(2), (std::vector<std::string>{"Converted", "Converted"}));
@@ -154,6 +157,7 @@ TEST_F(RunFromWindowTest, StopEndsTheBatchWithTheCurrentRowStoppedAndTheButtonsI
   });
 
   Click(Form().btnConvert);
+  WaitForBatch();
   // Halfway through the first of two ten-second files: a quarter of the whole batch.
   EXPECT_EQ(barText, "25% \u00b7 file 1 of 2 \u00b7 estimating\u2026");
   EXPECT_EQ(title, "25% \u00b7 Tesselbrook v1.0");
@@ -172,7 +176,7 @@ TEST_F(RunFromWindowTest, StopEndsTheBatchWithTheCurrentRowStoppedAndTheButtonsI
 }
 
 // The close command and a logout end a batch alike: the encoder is stopped, its partial output
-// deleted, no further row starts, and the window goes once the batch has returned.
+// deleted, no further row starts, and the window goes once the batch has ended.
 struct Ending {
   const char* name;
   std::vector<std::pair<UINT, WPARAM>> messages;
@@ -180,30 +184,32 @@ struct Ending {
 
 class EndingTest : public RunFromWindowTest, public testing::WithParamInterface<Ending> {};
 
-TEST_P(EndingTest, EndsTheBatchAndTheWindowGoesOnceTheBatchHasReturned) {
+TEST_P(EndingTest, EndsTheBatchAndTheWindowGoesOnceTheBatchHasEnded) {
   encoder.Script(
       "say   Duration: 00:00:10.00, start: 0.000000, bitrate: 900 kb/s\n"
       "progress 1\noutput 6000\nhang\n");
   AddSources({"a.avi", "b.avi"});
   const HWND form = Form().Handle();
   bool encoderWasRunning = false;
-  bool windowStayedDuringTheBatch = false;
+  bool windowWentOnceTheBatchHadEnded = false;
   Repeatedly([&] {
     if (ProgressPosition() != 1) return false;
     encoderWasRunning = encoder.RunningEncoders() >= 1;
     for (const auto& [message, wParam] : GetParam().messages)
       SendMessageW(form, message, wParam, 0);
-    windowStayedDuringTheBatch = IsWindow(form) && !IsWindowVisible(form);
+    windowWentOnceTheBatchHadEnded =
+        !IsWindow(form) && encoder.RunningEncoders() == 0 && encoder.UnfinishedOutputs().empty();
     return true;
   });
 
   Click(Form().btnConvert);
+  WaitForBatch();
   EXPECT_TRUE(encoderWasRunning);
-  EXPECT_TRUE(windowStayedDuringTheBatch);
+  EXPECT_TRUE(windowWentOnceTheBatchHadEnded);
   EXPECT_EQ(encoder.RunningEncoders(), 0);
   EXPECT_EQ(KeptStatuses(), (std::vector<std::string>{"Stopped", "Ready..."}));
   EXPECT_FALSE(std::filesystem::exists(encoder.Outputs() / "Converted-a.mp4"));
-  EXPECT_TRUE(Form().Logic().Terminated());
+  EXPECT_TRUE(Form().Logic().Closed());
   EXPECT_FALSE(IsWindow(form));
 }
 
@@ -225,9 +231,10 @@ TEST_F(RunFromWindowTest, ALogoutThatIsCalledOffStopsTheBatchButKeepsTheWindow) 
     return true;
   });
   Click(Form().btnConvert);
+  WaitForBatch();
   EXPECT_EQ(Column(2), std::vector<std::string>{"Stopped"});
   EXPECT_EQ(encoder.RunningEncoders(), 0);
-  EXPECT_FALSE(Form().Logic().Terminated());
+  EXPECT_FALSE(Form().Logic().Closed());
   EXPECT_TRUE(IsWindowVisible(Form().Handle()));
   EXPECT_EQ(Buttons(), kIdle);
 }

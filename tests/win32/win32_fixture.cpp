@@ -82,6 +82,15 @@ void Win32Fixture::MakeWindows() {
   win32::ProcessMessages();
 }
 
+void Win32Fixture::WaitForBatch() {
+  const DWORD start = GetTickCount();
+  while (form_->Logic().BatchRunning() && GetTickCount() - start < 120000) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    win32::ProcessMessages();
+  }
+  ASSERT_FALSE(form_->Logic().BatchRunning());
+}
+
 std::vector<std::string> Win32Fixture::Column(int column) const {
   std::vector<std::string> texts;
   const int rows = static_cast<int>(SendMessageW(form_->Lv, LVM_GETITEMCOUNT, 0, 0));

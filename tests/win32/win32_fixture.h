@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/fake_window.h"
+#include "tests/support/recording_end_of_batch.h"
 #include "tests/support/stand_in_encoder.h"
 #include "tests/win32/win32_fakes.h"
 #include "win32/main_window.h"
@@ -26,7 +26,7 @@ win32::DesignRect PlaceOf(HWND control);
 // A button click; the button must be enabled (a disabled button's click would still run under
 // Wine).
 void Click(HWND button);
-// Runs the step every few milliseconds, from the messages that any loop dispatches (a batch's,
+// Runs the step every few milliseconds, from the messages that any loop dispatches (the test's,
 // a modal dialog's), until it says it is done or the test ends. A step is never run inside
 // itself.
 void Repeatedly(std::function<bool()> step);
@@ -50,6 +50,8 @@ class Win32Fixture : public testing::Test {
   void Drop(const std::vector<std::string>& paths);
   // Adds the files through the Add button and the dialog's answer.
   void Add(const std::vector<std::string>& files);
+  // Runs the window's messages until the batch has ended and shown its end.
+  void WaitForBatch();
 
   FakeDesktop desktop;
   MemoryStore store;

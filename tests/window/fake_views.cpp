@@ -1,5 +1,6 @@
 #include "tests/window/fake_views.h"
 
+#include <chrono>
 #include <stdexcept>
 
 namespace tb::test {
@@ -42,6 +43,26 @@ void FakeMainWindowView::ClearRows() {
 
 void FakeMainWindowView::ShowRowStatus(int row, const std::string& status) {
   rows.at(row).status = status;
+  statusChanges.push_back(std::to_string(row) + ": " + status);
+}
+
+void FakeMainWindowView::ShowSettingsDialog() {
+  ++settingsShown;
+  if (onSettingsDialog) onSettingsDialog();
+}
+
+void FakeMainWindowView::WakeForBatchEvents() {
+  {
+    const std::lock_guard hold(wakeLock_);
+    wakePending_ = true;
+  }
+  woken_.notify_all();
+}
+
+void FakeMainWindowView::WaitForWake(std::uint32_t milliseconds) {
+  std::unique_lock hold(wakeLock_);
+  woken_.wait_for(hold, std::chrono::milliseconds(milliseconds), [this] { return wakePending_; });
+  wakePending_ = false;
 }
 
 void FakeMainWindowView::EnableButton(RunButton button, bool enabled) {

@@ -4,9 +4,12 @@
 // button disabled while it has the focus hands the focus on to the output folder's box.
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +24,8 @@ class FakeMainWindowView : public window::MainWindowView {
  public:
   // What the window shows.
   std::vector<window::FileRow> rows;
+  // "row: status" of every status shown, in order.
+  std::vector<std::string> statusChanges;
   std::vector<std::string> iconFiles;  // the file each icon was appended for, by index
   int clears = 0;
   std::vector<int> scrolledTo;
@@ -54,8 +59,8 @@ class FakeMainWindowView : public window::MainWindowView {
   std::vector<std::string> refusals;
   std::vector<std::string> errors;
   int settingsShown = 0;
-  // Runs inside every dispatch of messages.
-  std::function<void()> onDispatch;
+  // Runs in place of the modal settings dialog.
+  std::function<void()> onSettingsDialog;
 
   std::vector<std::string> Captions() const;
   std::vector<std::string> Statuses() const;
@@ -85,7 +90,7 @@ class FakeMainWindowView : public window::MainWindowView {
   void FocusButton(RunButton button) override;
   std::vector<std::string> ChooseVideoFiles() override;
   std::optional<std::string> BrowseForFolder(const std::string& title) override;
-  void ShowSettingsDialog() override { ++settingsShown; }
+  void ShowSettingsDialog() override;
   bool OpenInShell(const std::string& target) override;
   void ShowRefusal(const std::string& caption, const std::string& text) override {
     refusals.push_back(caption + ": " + text);
@@ -93,17 +98,17 @@ class FakeMainWindowView : public window::MainWindowView {
   void ShowError(const std::string& caption, const std::string& text) override {
     errors.push_back(caption + ": " + text);
   }
-  void ProcessMessages() override {
-    if (onDispatch) onDispatch();
-  }
-  // A short real wait, so that a test's dispatch hook runs often.
-  void WaitForEvents(const std::vector<platform::WaitHandle>& handles,
-                     std::uint32_t milliseconds) override {
-    ProcessMessages();
-    platform::WaitForHandles(handles, std::min<std::uint32_t>(milliseconds, 10));
-  }
+  // From the batch's thread.
+  void WakeForBatchEvents() override;
+  // Sleeps until the batch asks for a wake-up or the time has passed.
+  void WaitForWake(std::uint32_t milliseconds);
 
   static std::string Name(RunButton button);
+
+ private:
+  std::mutex wakeLock_;
+  std::condition_variable woken_;
+  bool wakePending_ = false;
 };
 
 class FakeSettingsDialogView : public window::SettingsDialogView {

@@ -1,8 +1,12 @@
 // The main window's commands around a batch: the close command, Convert's refusals, the rows in
-// sight and the focus during a batch, the progress bar, Settings and the end-of-batch options, and
-// what an error in a handler does.
+// sight, the buttons and the focus during a batch, Stop and the close, the progress bar, Settings
+// and the end-of-batch options, a dialog open while a batch runs, and what an error in a handler
+// does.
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "platform/file_names.h"
 #include "tests/window/main_window_fixture.h"
@@ -27,15 +31,35 @@ class MainWindowCommandsTest : public MainWindowFixture {
   std::unique_ptr<window::SettingsDialog> settings_;
 };
 
+const std::map<RunButton, bool> kIdle{{RunButton::AddFiles, true},
+                                      {RunButton::Convert, true},
+                                      {RunButton::Remove, true},
+                                      {RunButton::ClearAll, true},
+                                      {RunButton::Stop, false}};
+const std::map<RunButton, bool> kRunning{{RunButton::AddFiles, false},
+                                         {RunButton::Convert, false},
+                                         {RunButton::Remove, false},
+                                         {RunButton::ClearAll, false},
+                                         {RunButton::Stop, true}};
+const std::map<RunButton, bool> kAfterStop{{RunButton::AddFiles, true},
+                                           {RunButton::Convert, true},
+                                           {RunButton::Remove, false},
+                                           {RunButton::ClearAll, false},
+                                           {RunButton::Stop, false}};
+
+constexpr const char* kLongFile =
+    "say   Duration: 00:00:10.00, start: 0.000000, bitrate: 900 kb/s\noutput 6000\nprogress 1\n"
+    "hang\n";
+
 TEST_F(MainWindowCommandsTest, OnlyTheWholeCloseCommandNotesTheClose) {
   Window().SystemCommand(0xF020);  // minimise
   Window().SystemCommand(0xF061);  // the close command with a low bit set
-  EXPECT_FALSE(Window().Run().IsClosing);
+  EXPECT_FALSE(Window().CloseCame());
   Window().SystemCommand(window::kCloseCommand);
-  EXPECT_TRUE(Window().Run().IsClosing);
-  EXPECT_FALSE(Window().Terminated());  // until the application ends
-  Window().NoteTerminated();
-  EXPECT_TRUE(Window().Terminated());
+  EXPECT_TRUE(Window().CloseCame());
+  EXPECT_FALSE(Window().Closed());  // until the window goes
+  Window().Close();
+  EXPECT_TRUE(Window().Closed());
 }
 
 TEST_F(MainWindowCommandsTest, ConvertRefusesAnEmptyListOrAMissingFolderAndTouchesNothing) {
@@ -68,7 +92,7 @@ TEST_F(MainWindowCommandsTest, EachRowComesIntoSightWhenItsConversionStarts) {
   Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox1, false);
   Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox2, true);
   view.outputFolder = PathToUtf8(files.Path());
-  Window().Convert();
+  ConvertAndWait();
   EXPECT_EQ(view.scrolledTo, std::vector<int>({0, 1, 2}));
   EXPECT_EQ(view.Statuses(), Texts(3, "Error: Cannot convert this file"));
   // The options are the settings dialog's boxes as the batch ends.
@@ -84,7 +108,6 @@ TEST_F(MainWindowCommandsTest, StopAndTheBatchsEndHandTheFocusToConvert) {
   Window().SetButtonEnabled(RunButton::Stop, true);
   view.focus = "btnStop";
   Window().Stop();
-  EXPECT_TRUE(Window().Run().IsStopped);
   EXPECT_EQ(view.focus, "btnConvert");
 
   // The batch's end takes Stop's focus to Convert as well, but leaves a focus elsewhere alone.
@@ -154,7 +177,7 @@ TEST_F(MainWindowCommandsTest, EachRowTellsWhyItFailedAndHowLongItTookAndShowsIt
   Window().AddFiles({broken, missing});
   EXPECT_EQ(view.tooltips.count(0), 0u);  // a new row's tooltip is its path, given with the row
   view.outputFolder = PathToUtf8(encoder.Outputs());
-  Window().Convert();
+  ConvertAndWait();
 
   ASSERT_EQ(view.Statuses(), Texts(2, "Error: Cannot convert this file"));
   // The encoder's own line, as it wrote it, and the time the row took.
@@ -180,6 +203,97 @@ TEST_F(MainWindowCommandsTest, EachRowTellsWhyItFailedAndHowLongItTookAndShowsIt
   view.selected = {0};
   Window().RemoveSelected();
   EXPECT_FALSE(std::filesystem::exists(log));
+}
+
+TEST_F(MainWindowCommandsTest, StopEndsTheBatchWithTheButtonsInTurnAndTheEndOfBatchActions) {
+  MakeSettingsDialog();
+  Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox2, true);
+  WriteFile(encoder.Paths().soundFile, "RIFF");
+  encoder.Script(kLongFile);
+  Window().AddFiles({encoder.Source("a.avi"), encoder.Source("b.avi")});
+  view.outputFolder = PathToUtf8(encoder.Outputs());
+  std::map<RunButton, bool> whileRunning, afterStop;
+  ConvertAndWait([&] {
+    if (Window().ProgressMaximum() <= 0 || !whileRunning.empty()) return;
+    whileRunning = view.buttons;
+    Window().Stop();
+    afterStop = view.buttons;
+  });
+  EXPECT_EQ(view.Statuses(), Texts({"Stopped", "Ready..."}));
+  EXPECT_EQ(whileRunning, kRunning);
+  EXPECT_EQ(afterStop, kAfterStop);
+  EXPECT_EQ(view.buttons, kIdle);
+  EXPECT_EQ(encoder.RunningEncoders(), 0);
+  EXPECT_EQ(endOfBatch.actions, Texts({"shutdown", "sound music-box-big-daddy.wav"}));
+}
+
+TEST_F(MainWindowCommandsTest, TheCloseStopsTheBatchReturnsOnceItHasEndedAndStillEndsIt) {
+  MakeSettingsDialog();
+  Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox1, false);
+  Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox2, true);
+  encoder.Script(kLongFile);
+  Window().AddFiles({encoder.Source("a.avi"), encoder.Source("b.avi")});
+  view.outputFolder = PathToUtf8(encoder.Outputs());
+  ConvertAndWait([&] {
+    if (Window().ProgressMaximum() > 0 && !Window().Closed()) Window().Close();
+  });
+  EXPECT_EQ(encoder.RunningEncoders(), 0);
+  EXPECT_TRUE(encoder.UnfinishedOutputs().empty());
+  EXPECT_EQ(view.Statuses(), Texts({"Stopped", "Ready..."}));
+  EXPECT_EQ(endOfBatch.actions, Texts({"shutdown"}));
+}
+
+TEST_F(MainWindowCommandsTest, ConvertDuringABatchStartsNoSecondBatchAndAnotherConvertRedoesAll) {
+  MakeSettingsDialog();
+  Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox1, false);
+  encoder.Script(SuccessfulScript());
+  Window().AddFiles({encoder.Source("a.avi"), encoder.Source("b.avi")});
+  view.outputFolder = PathToUtf8(encoder.Outputs());
+  ConvertAndWait([&] { Window().Convert(); });
+  EXPECT_EQ(view.statusChanges,
+            Texts({"0: Converting...", "0: Converted", "1: Converting...", "1: Converted"}));
+
+  ConvertAndWait();
+  EXPECT_EQ(view.statusChanges.size(), 8u);
+  EXPECT_EQ(view.Statuses(), Texts({"Converted", "Converted"}));
+}
+
+TEST_F(MainWindowCommandsTest, TheOptionsAreReadWhenTheBatchEnds) {
+  MakeSettingsDialog();
+  // The sound is asked for, but there is no sound file.
+  Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox1, true);
+  encoder.Script(SuccessfulScript());
+  Window().AddFiles({encoder.Source("a.avi")});
+  view.outputFolder = PathToUtf8(encoder.Outputs());
+  ConvertAndWait([&] { Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox2, true); });
+  EXPECT_EQ(endOfBatch.actions, Texts({"shutdown"}));
+  EXPECT_EQ(view.buttons, kIdle);
+}
+
+TEST_F(MainWindowCommandsTest, ABatchGoesOnWhileADialogIsOpen) {
+  MakeSettingsDialog();
+  Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox1, false);
+  encoder.Script(SuccessfulScript());
+  Window().AddFiles({encoder.Source("a.avi"), encoder.Source("b.avi")});
+  view.outputFolder = PathToUtf8(encoder.Outputs());
+  // The dialog holds the window's thread, showing nothing of the batch, until both rows' outputs
+  // are written.
+  bool bothWritten = false;
+  view.onSettingsDialog = [&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!bothWritten && std::chrono::steady_clock::now() < until) {
+      bothWritten = std::filesystem::exists(encoder.Outputs() / "Converted-a.mp4") &&
+                    std::filesystem::exists(encoder.Outputs() / "Converted-b.mp4");
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  Window().Convert();
+  Window().ShowSettings();
+  EXPECT_TRUE(bothWritten);
+  EXPECT_EQ(view.Statuses(), Texts(2, "Ready..."));  // nothing shown while the dialog was open
+  WaitForBatch();
+  EXPECT_EQ(view.Statuses(), Texts(2, "Converted"));
+  EXPECT_EQ(view.buttons, kIdle);
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ TEST_F(MainWindowFilesTest, ANameThatIsNotUtf8KeepsItsBytes) {
   Window().CommandLineFiles({"tesselbrook", file});
   Window().FilesDropped({PathOf("")});
   ASSERT_EQ(view.rows.size(), 1u);
-  EXPECT_EQ(Window().RowCaption(0), file);
+  EXPECT_EQ(Window().Rows().At(0).caption, file);
   EXPECT_EQ(view.rows[0].sizeText, "3 bytes");
 }
 
@@ -188,7 +188,7 @@ TEST_F(MainWindowFilesTest, ClearAllEmptiesTheListAndLaterFilesGetNewIcons) {
   Window().ClearAll();
   EXPECT_EQ(view.clears, 1);
   EXPECT_TRUE(view.rows.empty());
-  EXPECT_EQ(Window().RowCount(), 0);
+  EXPECT_EQ(Window().Rows().Count(), 0);
   Add({a});
   EXPECT_EQ(view.ImageIndexes(), std::vector<int>({2}));
   EXPECT_EQ(view.iconFiles.size(), 3u);

@@ -11,6 +11,14 @@ void MainWindowFixture::MakeWindow(const std::string& decimalSeparator) {
                                          decimalSeparator});
 }
 
+void MainWindowFixture::WaitForBatch(const std::function<void()>& step) {
+  while (Window().BatchRunning()) {
+    view.WaitForWake(10);
+    Window().TakeBatchEvents();
+    if (step && Window().BatchRunning()) step();
+  }
+}
+
 std::string MainWindowFixture::File(const std::string& name, std::size_t bytes) {
   const std::filesystem::path file = Utf8ToPath(PathOf(name));
   std::filesystem::create_directories(file.parent_path());

@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/system.h"
-#include "tests/support/fake_window.h"
+#include "tests/support/recording_end_of_batch.h"
 #include "tests/support/stand_in_encoder.h"
 #include "tests/support/temp_folder.h"
 #include "tests/window/fake_views.h"
@@ -25,6 +26,13 @@ class MainWindowFixture : public testing::Test {
   // Makes the window anew, with the user's decimal separator; nothing is loaded or shown yet.
   void MakeWindow(const std::string& decimalSeparator);
   window::MainWindow& Window() { return *window_; }
+  // Shows the batch's events as they come, as the view's loop would, until the batch has ended;
+  // the step runs after each look.
+  void WaitForBatch(const std::function<void()>& step = {});
+  void ConvertAndWait(const std::function<void()>& step = {}) {
+    Window().Convert();
+    WaitForBatch(step);
+  }
 
   // A file of that many bytes in the test's folder, by its full path.
   std::string File(const std::string& name, std::size_t bytes = 1);

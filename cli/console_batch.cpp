@@ -1,4 +1,4 @@
-#include "cli/console_window.h"
+#include "cli/console_batch.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,13 +9,12 @@
 #include "platform/console.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
+#include "platform/text_routines.h"
 #include "platform/waiting.h"
+#include "texts/row_status_text.h"
 
 namespace tb::cli {
 namespace {
-
-// The status of a file the batch never reached.
-constexpr const char* kStatusNotConverted = "Not converted";
 
 // The log's bytes under a new name of their own, made exclusively, then renamed to the kept
 // name: a link that someone planted at that name in a shared folder is replaced, never followed.
@@ -40,31 +39,29 @@ std::string KeepLog(const std::filesystem::path& log, const std::filesystem::pat
 
 }  // namespace
 
-ConsoleWindow::ConsoleWindow(std::vector<std::string> files, std::string outputFolder,
-                             int presetIndex, bool showProgress, std::filesystem::path keepLogs)
-    : outputFolder_(std::move(outputFolder)),
-      presetIndex_(presetIndex),
-      showProgress_(showProgress),
-      keepLogs_(std::move(keepLogs)) {
-  for (std::string& file : files) rows_.push_back({std::move(file), kStatusReady});
+ConsoleBatch::ConsoleBatch(std::vector<std::filesystem::path> files, bool showProgress,
+                           std::filesystem::path keepLogs)
+    : showProgress_(showProgress), keepLogs_(std::move(keepLogs)) {
+  for (std::filesystem::path& file : files) rows_.push_back({std::move(file), std::nullopt});
 }
 
-bool ConsoleWindow::AllConverted() const {
-  return std::all_of(rows_.begin(), rows_.end(),
-                     [](const Row& row) { return row.status == kStatusConverted; });
+bool ConsoleBatch::AllConverted() const {
+  return std::all_of(rows_.begin(), rows_.end(), [](const Row& row) {
+    return row.outcome && row.outcome->kind == RowOutcomeKind::Converted;
+  });
 }
 
-void ConsoleWindow::SetRowStatus(int row, const std::string& status) {
-  rows_[row].status = status;
-  if (status != kStatusConverting) PrintRow(rows_[row]);
+void ConsoleBatch::RowFinished(int row, const RowOutcome& outcome) {
+  rows_[row].outcome = outcome;
+  PrintRow(rows_[row]);
+  ReportRow(outcome);
 }
 
-void ConsoleWindow::SetRowReport(int row, const RowReport& report) {
+void ConsoleBatch::ReportRow(const RowOutcome& outcome) {
   // Why it failed, below its status line, indented: on standard error, so that the status lines
   // stay one a file for whoever reads standard output.
-  if (!report.reason.empty() && rows_[row].status.starts_with(kStatusErrorPrefix)) {
+  if (const std::string reason = ReasonText(outcome); !reason.empty()) {
     ClearProgress();
-    std::string reason = report.reason;
     for (std::size_t start = 0; start <= reason.size();) {
       const std::size_t end = std::min(reason.find('\n', start), reason.size());
       const std::string line = "  " + TerminalText(reason.substr(start, end - start)) + "\n";
@@ -73,87 +70,89 @@ void ConsoleWindow::SetRowReport(int row, const RowReport& report) {
     }
     std::fflush(stderr);
   }
-  if (report.log.empty()) return;
-  if (!keepLogs_.empty() && !report.destination.empty()) {
+  if (outcome.log.empty()) return;
+  if (!keepLogs_.empty() && !outcome.destination.empty()) {
     const std::filesystem::path kept =
-        keepLogs_ / (report.destination.stem().native() + std::filesystem::path(".log").native());
-    if (const std::string failure = KeepLog(report.log, kept); !failure.empty()) {
+        keepLogs_ / (outcome.destination.stem().native() + std::filesystem::path(".log").native());
+    if (const std::string failure = KeepLog(outcome.log, kept); !failure.empty()) {
       std::fprintf(stderr, "tesselbrook-cli: cannot keep the log as %s: %s\n",
                    TerminalText(PathToUtf8(kept)).c_str(), failure.c_str());
     }
   }
   // Nothing else reads it: it need not wait for the program's end.
-  platform::DeleteFileForced(report.log);
+  platform::DeleteFileForced(outcome.log);
 }
 
-void ConsoleWindow::PrintRow(Row& row) {
+void ConsoleBatch::PrintRow(const Row& row) {
   ClearProgress();
-  row.printed = true;
-  const std::string line = TerminalText(row.caption) + "\t" + TerminalText(row.status) + "\n";
+  RowOutcome notConverted;
+  notConverted.kind = RowOutcomeKind::NotConverted;
+  const std::string line = TerminalText(PathToUtf8(row.source)) + "\t" +
+                           TerminalText(RowStatusText(row.outcome ? *row.outcome : notConverted)) +
+                           "\n";
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
 }
 
-void ConsoleWindow::PrintRowsNotReached() {
-  for (Row& row : rows_) {
-    if (row.printed) continue;
-    row.status = kStatusNotConverted;
-    PrintRow(row);
+void ConsoleBatch::PrintRowsNotReached() {
+  for (const Row& row : rows_) {
+    if (!row.outcome) PrintRow(row);
   }
 }
 
-void ConsoleWindow::ShowBatchProgress(const std::optional<BatchEstimate>& estimate) {
+void ConsoleBatch::BatchEstimated(const BatchEstimate& estimate) {
   if (!showProgress_) return;
-  if (!estimate) return ClearProgress();
-  const std::string text = BatchProgressText(*estimate);
+  const std::string text = BatchProgressText(estimate);
   if (text == shownProgress_) return;
   shownProgress_ = text;
   std::fprintf(stderr, "\r\033[K%s", text.c_str());
   std::fflush(stderr);
 }
 
-void ConsoleWindow::ClearProgress() {
+void ConsoleBatch::BatchFinished() {
+  ClearProgress();
+}
+
+void ConsoleBatch::ClearProgress() {
   if (!showProgress_ || shownProgress_.empty()) return;
   std::fprintf(stderr, "\r\033[K");
   std::fflush(stderr);
   shownProgress_.clear();
 }
 
-void ConsoleWindow::ProcessMessages() {
+void ConsoleBatch::TakeRequests() {
   const platform::Interrupt interrupt = platform::TakeInterrupt();
   if (interrupt != platform::Interrupt::None && interrupted_ != platform::Interrupt::Close) {
     interrupted_ = interrupt;
   }
   switch (interrupt) {
     case platform::Interrupt::Stop:
-      if (run_) run_->Stop();
+      Stop();
       break;
     case platform::Interrupt::Close:
-      if (run_) run_->NoteCloseCommand();
-      terminated_ = true;
+      Close();
       break;
     case platform::Interrupt::None:
       break;
   }
 }
 
-void ConsoleWindow::WaitForEvents(const std::vector<platform::WaitHandle>& handles,
-                                  std::uint32_t milliseconds) {
-  ProcessMessages();
+void ConsoleBatch::Wait(System& system, const std::vector<platform::WaitHandle>& handles,
+                        std::uint32_t milliseconds) {
   std::vector<platform::WaitHandle> all = handles;
   all.push_back(platform::InterruptWaitHandle());
-  platform::WaitForHandles(all, milliseconds);
+  BatchControl::Wait(system, all, milliseconds);
 }
 
-void ConsoleWindow::ShowRefusal(const std::string&, const std::string& text) {
+void ConsoleBatch::BatchRefused(BatchRefusal refusal) {
   refused_ = true;
-  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fprintf(stderr, "%s\n", RefusalText(refusal).c_str());
 }
 
-void ConsoleWindow::ShowError(const std::string&, const std::string& text) {
+void ConsoleBatch::BatchFailed(const std::string& message) {
   failed_ = true;
   ClearProgress();
-  std::fprintf(stderr, "%s\n", TerminalText(text).c_str());
+  std::fprintf(stderr, "%s\n", TerminalText(ErrorBoxText(message)).c_str());
 }
 
 }  // namespace tb::cli

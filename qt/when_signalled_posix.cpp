@@ -4,6 +4,7 @@
 
 #include "platform/waiting.h"
 #include "qt/event_wait.h"
+#include "qt/when_signalled.h"
 
 namespace tb::qt {
 

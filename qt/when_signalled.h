@@ -11,11 +11,6 @@
 
 namespace tb::qt {
 
-// Runs the pending events, then sleeps in the event loop until another event comes, one of the
-// handles is signalled, or the time has passed; the events that came are run before it returns.
-void WaitForEventsOrHandles(const std::vector<platform::WaitHandle>& handles,
-                            std::uint32_t milliseconds);
-
 // Calls back whenever the handle is signalled, as long as the returned object lives.
 std::unique_ptr<QObject> WhenSignalled(platform::WaitHandle handle, std::function<void()> callback);
 

@@ -1,0 +1,25 @@
+#pragma once
+// The words for a batch's outcomes, shared by the window's rules and the command-line program: the
+// Status column's texts, the failures' words and the refusals of a job.
+
+#include <string>
+
+#include "engine/batch_job.h"
+#include "engine/row_outcome.h"
+
+namespace tb {
+
+inline constexpr const char* kStatusReady = "Ready...";
+inline constexpr const char* kStatusConverting = "Converting...";
+
+// "Converted", "Stopped", "Error: ...", "Not converted".
+std::string RowStatusText(const RowOutcome& outcome);
+// What follows "Error: " for a failure.
+std::string FailureText(const RowFailure& failure);
+// Whether the row's status is an error.
+bool IsError(const RowOutcome& outcome);
+// Why the row failed, for its tooltip and the command line's report; empty when it did not fail.
+std::string ReasonText(const RowOutcome& outcome);
+std::string RefusalText(BatchRefusal refusal);
+
+}  // namespace tb
