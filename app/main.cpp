@@ -18,9 +18,8 @@
 #include "qt/main_window.h"
 #include "qt/settings_dialog.h"
 #include "qt/system_end_of_batch.h"
-#include "settings/preferences.h"
 #include "qt/when_signalled.h"
-#include "window/settings_store.h"
+#include "settings/preferences.h"
 
 namespace {
 

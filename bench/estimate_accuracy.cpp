@@ -17,7 +17,6 @@
 #include "platform/processes.h"
 #include "platform/program.h"
 #include "platform/waiting.h"
-#include "tests/support/fake_window.h"
 #include "tests/support/recorded_batch.h"
 #include "tests/support/temp_folder.h"
 

@@ -31,7 +31,6 @@
 #include "qt/main_window.h"
 #include "qt/settings_dialog.h"
 #include "settings/preferences.h"
-#include "tests/support/fake_window.h"
 #include "tests/support/recording_end_of_batch.h"
 #include "tests/support/stand_in_encoder.h"
 #include "tests/support/temp_folder.h"

@@ -22,9 +22,8 @@
 #include "engine/batch_progress.h"
 #include "engine/duration_probe.h"
 #include "engine/end_of_batch_actions.h"
-#include "engine/run_window.h"
-#include "platform/files.h"
 #include "engine/row_outcome.h"
+#include "platform/files.h"
 #include "platform/system.h"
 #include "platform/waiting.h"
 

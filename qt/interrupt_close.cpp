@@ -1,7 +1,6 @@
 #include <QApplication>
 
 #include "platform/console.h"
-#include "qt/event_wait.h"
 #include "qt/when_signalled.h"
 
 namespace tb::qt {

@@ -19,15 +19,14 @@
 #include "qt/clickable_label.h"
 #include "qt/control_factory.h"
 #include "qt/desktop.h"
-#include "qt/event_wait.h"
 #include "qt/etched_line.h"
 #include "qt/file_list_model.h"
 #include "qt/file_list_view.h"
 #include "qt/settings_dialog.h"
-#include "window/main_window_layout.h"
-#include "window/window_position.h"
 #include "qt/when_signalled.h"
 #include "window/links.h"
+#include "window/main_window_layout.h"
+#include "window/window_position.h"
 
 namespace tb::qt {
 namespace {

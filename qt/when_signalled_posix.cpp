@@ -3,7 +3,6 @@
 #include <QSocketNotifier>
 
 #include "platform/waiting.h"
-#include "qt/event_wait.h"
 #include "qt/when_signalled.h"
 
 namespace tb::qt {

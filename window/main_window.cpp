@@ -8,7 +8,7 @@
 #include "platform/text_encoding.h"
 #include "settings/output_folder.h"
 #include "window/format_file_size.h"
-#include "platform/format_file_size.h"
+#include "window/format_file_size.h"
 #include "platform/text_routines.h"
 #include "texts/row_status_text.h"
 #include "window/links.h"

@@ -13,7 +13,6 @@
 #include "engine/batch_thread.h"
 #include "engine/conversion_run.h"
 #include "engine/end_of_batch_actions.h"
-#include "engine/run_window.h"
 #include "platform/folders.h"
 #include "platform/regional_settings.h"
 #include "platform/system.h"

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/run_window.h"
 #include "platform/waiting.h"
 #include "window/file_list.h"
 #include "window/handler_errors.h"

@@ -39,7 +39,7 @@ void ShowSampleBatch(MainWindow& window, const SampleBatch& batch) {
   std::vector<std::string> paths;
   for (const SampleFile& file : batch.files) paths.push_back(file.path);
   window.AddFiles(paths);
-  for (int row = 0; row < window.RowCount(); ++row) {
+  for (int row = 0; row < window.Rows().Count(); ++row) {
     window.SetRowStatus(row, batch.files[static_cast<std::size_t>(row)].status);
   }
   for (RunButton button :

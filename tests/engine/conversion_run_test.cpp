@@ -12,7 +12,6 @@
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/processes.h"
-#include "tests/support/fake_window.h"
 #include "tests/support/processes.h"
 #include "tests/support/recorded_batch.h"
 #include "tests/support/stand_in_encoder.h"

@@ -7,7 +7,6 @@
 #include "platform/file_names.h"
 #include "platform/processes.h"
 #include "platform/waiting.h"
-#include "tests/support/fake_window.h"
 #include "tests/support/recorded_batch.h"
 #include "tests/support/temp_folder.h"
 
