@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   window.Run(system, {encoderFolder, folder / "conversion_output1.txt", folder / "none.wav"});
   const Clock::time_point end = Clock::now();
   for (const auto& row : window.rows) {
-    if (row.status != "Converted") {
+    if (row.outcome.kind != tb::RowOutcomeKind::Converted) {
       std::fprintf(stderr, "%s: %s\n", row.caption.c_str(), row.status.c_str());
       return 1;
     }

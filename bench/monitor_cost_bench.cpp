@@ -36,7 +36,7 @@ int main() {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     // The row's log, kept under a name of its own when the row ended.
     const double megabytes = double(std::filesystem::file_size(window.rows[0].outcome.log)) / 1e6;
-    if (window.rows[0].status != "Converted") {
+    if (window.rows[0].outcome.kind != tb::RowOutcomeKind::Converted) {
       std::fprintf(stderr, "unexpected status: %s\n", window.rows[0].status.c_str());
       return 1;
     }

@@ -48,7 +48,8 @@ struct RowFailure {
 };
 
 struct RowOutcome {
-  RowOutcomeKind kind = RowOutcomeKind::Converted;
+  // An outcome that nobody has set never reads as a conversion.
+  RowOutcomeKind kind = RowOutcomeKind::NotConverted;
   // For Failed.
   RowFailure failure;
   // Why the row failed, in the encoder's own words where it gave any; empty where the failure
