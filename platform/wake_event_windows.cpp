@@ -1,5 +1,5 @@
-#include "platform/platform_win_internal.h"
 #include "platform/wake_event.h"
+#include "platform/windows_internal.h"
 
 namespace tb::platform {
 

@@ -349,8 +349,10 @@ LRESULT MainWindow::ColourStatic(HDC dc, HWND control) {
 
 void MainWindow::OnCommand(int id, int notification) {
   // A running batch takes them from its next row.
-  if (id == kComboBox1 && notification == CBN_SELCHANGE) return logic_.PresetChanged();
-  if (id == kEdOutputDir && notification == EN_CHANGE) return logic_.OutputFolderChanged();
+  if (id == ControlIdOf(MainWindowControl::ComboBox1) && notification == CBN_SELCHANGE)
+    return logic_.PresetChanged();
+  if (id == ControlIdOf(MainWindowControl::edOutputDir) && notification == EN_CHANGE)
+    return logic_.OutputFolderChanged();
   if (notification != BN_CLICKED && notification != STN_CLICKED) return;
   switch (static_cast<MainWindowControl>(id - kFirstControlId)) {
     case MainWindowControl::btnAddFiles:
