@@ -1,44 +1,34 @@
 #include "qt/desktop_end_of_batch.h"
 
 #include <QEventLoop>
+#include <utility>
 
 #include "qt/application.h"
 #include "qt/desktop.h"
-#include "window/power_off_texts.h"
 
 namespace tb::qt {
 
 DesktopEndOfBatch::DesktopEndOfBatch(SystemCalls calls, Desktop& desktop, int countdownSeconds)
-    : calls_(std::move(calls)), desktop_(desktop), countdownSeconds_(countdownSeconds) {}
+    : desktop_(desktop), rules_(std::move(calls), *this, countdownSeconds) {}
 
 DesktopEndOfBatch::~DesktopEndOfBatch() {
   delete countdown_.data();
 }
 
-void DesktopEndOfBatch::ShutdownComputer() {
-  if (countdown_) return;
-  countdown_ = new PowerOffCountdown(countdownSeconds_);
+void DesktopEndOfBatch::OpenCountdown(int seconds, std::function<void()> elapsed) {
+  countdown_ = new PowerOffCountdown(seconds);
   // Once it has run out or been cancelled, it is no longer open, even before it is deleted.
-  QObject::connect(countdown_, &PowerOffCountdown::elapsed, [this] {
+  QObject::connect(countdown_, &PowerOffCountdown::elapsed, [this, elapsed = std::move(elapsed)] {
     countdown_.clear();
-    PowerOff();
+    elapsed();
   });
   QObject::connect(countdown_, &PowerOffCountdown::cancelled, [this] { countdown_.clear(); });
   countdown_->show();
   countdown_->raise();
 }
 
-void DesktopEndOfBatch::PowerOff() {
-  if (!calls_.requestPowerOff) return;
-  // The user was promised a power-off: one that does not come must not pass in silence.
-  if (const std::optional<std::string> refusal = calls_.requestPowerOff()) {
-    desktop_.ShowError(ApplicationTitle(),
-                       QString::fromStdString(window::PowerOffFailedText(*refusal)));
-  }
-}
-
-void DesktopEndOfBatch::PlaySound(const std::filesystem::path& waveFile) {
-  if (calls_.playSound) calls_.playSound(waveFile);
+void DesktopEndOfBatch::ShowPowerOffError(const std::string& text) {
+  desktop_.ShowError(ApplicationTitle(), QString::fromStdString(text));
 }
 
 void DesktopEndOfBatch::WaitForCountdown() {

@@ -1,38 +1,31 @@
 #pragma once
-// The desktop program's end of a batch: the power-off after a countdown that can be cancelled,
-// and the sound. How the system is asked for either is handed in, so that a test fakes both; a
-// power-off that the system refuses is reported in an error box.
+// The end of a batch in the Qt window: the rules of window/end_of_batch.h, with the countdown as a
+// small window of its own and a refused power-off in an error box.
 
 #include <QPointer>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 
-#include "engine/end_of_batch_actions.h"
 #include "qt/power_off_countdown.h"
+#include "window/end_of_batch.h"
 
 namespace tb::qt {
 
 class Desktop;
 
-class DesktopEndOfBatch : public EndOfBatchActions {
+class DesktopEndOfBatch : public EndOfBatchActions, private window::EndOfBatch::View {
  public:
-  struct SystemCalls {
-    // Asks the system to power off: nothing when the request was taken, else why it was not.
-    std::function<std::optional<std::string>()> requestPowerOff;
-    // Plays the wave file and returns when it has ended.
-    std::function<void(const std::filesystem::path&)> playSound;
-  };
+  using SystemCalls = window::EndOfBatchCalls;
 
-  static constexpr int kCountdownSeconds = 60;
+  static constexpr int kCountdownSeconds = window::EndOfBatch::kCountdownSeconds;
 
   DesktopEndOfBatch(SystemCalls calls, Desktop& desktop, int countdownSeconds = kCountdownSeconds);
   ~DesktopEndOfBatch() override;
 
   // Opens the countdown (one at a time) and returns at once.
-  void ShutdownComputer() override;
-  void PlaySound(const std::filesystem::path& waveFile) override;
+  void ShutdownComputer() override { rules_.ShutdownComputer(); }
+  void PlaySound(const std::filesystem::path& waveFile) override { rules_.PlaySound(waveFile); }
 
   // The open countdown, if any.
   PowerOffCountdown* Countdown() const { return countdown_; }
@@ -41,12 +34,13 @@ class DesktopEndOfBatch : public EndOfBatchActions {
   void WaitForCountdown();
 
  private:
-  void PowerOff();
+  bool CountdownOpen() const override { return countdown_ != nullptr; }
+  void OpenCountdown(int seconds, std::function<void()> elapsed) override;
+  void ShowPowerOffError(const std::string& text) override;
 
-  SystemCalls calls_;
   Desktop& desktop_;
-  int countdownSeconds_;
   QPointer<PowerOffCountdown> countdown_;
+  window::EndOfBatch rules_;
 };
 
 }  // namespace tb::qt

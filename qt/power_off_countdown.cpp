@@ -7,12 +7,11 @@
 #include <QVBoxLayout>
 
 #include "qt/application.h"
-#include "window/power_off_texts.h"
 
 namespace tb::qt {
 
 PowerOffCountdown::PowerOffCountdown(int seconds, QWidget* parent)
-    : QDialog(parent), secondsLeft_(seconds) {
+    : QDialog(parent), rules_(seconds) {
   setWindowTitle(ApplicationTitle());
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -36,7 +35,7 @@ PowerOffCountdown::PowerOffCountdown(int seconds, QWidget* parent)
 }
 
 void PowerOffCountdown::ShowSecondsLeft() {
-  text_->setText(QString::fromStdString(window::PowerOffCountdownText(secondsLeft_)));
+  text_->setText(QString::fromStdString(rules_.Text()));
 }
 
 QString PowerOffCountdown::Text() const {
@@ -44,19 +43,15 @@ QString PowerOffCountdown::Text() const {
 }
 
 void PowerOffCountdown::Tick() {
-  if (--secondsLeft_ > 0) return ShowSecondsLeft();
+  if (!rules_.Tick()) return ShowSecondsLeft();
   ticks_.stop();
-  over_ = true;
   emit elapsed();
   close();
 }
 
 void PowerOffCountdown::closeEvent(QCloseEvent* event) {
   ticks_.stop();
-  if (!over_) {
-    over_ = true;
-    emit cancelled();
-  }
+  if (rules_.Cancel()) emit cancelled();
   QDialog::closeEvent(event);
 }
 

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QTimer>
 
+#include "window/power_off_countdown.h"
+
 class QLabel;
 class QPushButton;
 
@@ -17,7 +19,7 @@ class PowerOffCountdown : public QDialog {
  public:
   explicit PowerOffCountdown(int seconds, QWidget* parent = nullptr);
 
-  int SecondsLeft() const { return secondsLeft_; }
+  int SecondsLeft() const { return rules_.SecondsLeft(); }
   QString Text() const;
   QPushButton* CancelButton() const { return cancel_; }
 
@@ -34,8 +36,7 @@ class PowerOffCountdown : public QDialog {
   void Tick();
   void ShowSecondsLeft();
 
-  int secondsLeft_;
-  bool over_ = false;
+  window::PowerOffCountdown rules_;
   QTimer ticks_;
   QLabel* text_;
   QPushButton* cancel_;

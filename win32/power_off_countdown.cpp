@@ -6,7 +6,7 @@
 #include "win32/message_loop.h"
 #include "win32/wide_text.h"
 #include "window/handler_errors.h"
-#include "window/power_off_texts.h"
+#include "window/window_position.h"
 
 namespace tb::win32 {
 namespace {
@@ -20,7 +20,7 @@ constexpr int kClientHeight = 96;
 
 PowerOffCountdown::PowerOffCountdown(int seconds, std::function<void()> elapsed,
                                      std::function<void()> cancelled)
-    : secondsLeft_(seconds), elapsed_(std::move(elapsed)), cancelled_(std::move(cancelled)) {
+    : rules_(seconds), elapsed_(std::move(elapsed)), cancelled_(std::move(cancelled)) {
   RegisterWindowClass(kCountdownClass, GetSysColorBrush(COLOR_BTNFACE), true);
   Create(kCountdownClass, Wide(window::kApplicationTitle).c_str(),
          WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_TOPMOST | WS_EX_CONTROLPARENT, nullptr, 0, 0,
@@ -41,9 +41,9 @@ PowerOffCountdown::PowerOffCountdown(int seconds, std::function<void()> elapsed,
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
   const RECT& area = monitor.rcWork;
-  SetWindowPos(Handle(), HWND_TOPMOST, area.left + (area.right - area.left - outer.cx) / 2,
-               area.top + (area.bottom - area.top - outer.cy) / 2, outer.cx, outer.cy,
-               SWP_NOACTIVATE);
+  const window::ScreenPoint at = window::CentredOnWorkArea(
+      {area.left, area.top, area.right - area.left, area.bottom - area.top}, outer.cx, outer.cy);
+  SetWindowPos(Handle(), HWND_TOPMOST, at.x, at.y, outer.cx, outer.cy, SWP_NOACTIVATE);
   UseDialogKeys(Handle());
   ShowWindow(Handle(), SW_SHOWNOACTIVATE);
   SetTimer(Handle(), kTick, 1000, nullptr);
@@ -57,12 +57,10 @@ std::string PowerOffCountdown::Text() const {
 }
 
 void PowerOffCountdown::ShowSecondsLeft() {
-  SetWindowTextW(text_, Wide(window::PowerOffCountdownText(secondsLeft_)).c_str());
+  SetWindowTextW(text_, Wide(rules_.Text()).c_str());
 }
 
 void PowerOffCountdown::End(bool elapsed) {
-  if (over_) return;
-  over_ = true;
   KillTimer(Handle(), kTick);
   StopDialogKeys(Handle());
   DestroyWindow(Handle());
@@ -73,18 +71,18 @@ LRESULT PowerOffCountdown::HandleMessage(UINT message, WPARAM wParam, LPARAM lPa
   switch (message) {
     case WM_TIMER:
       if (wParam != kTick) break;
-      if (--secondsLeft_ > 0) {
-        ShowSecondsLeft();
-      } else {
+      if (rules_.Tick()) {
         End(true);
+      } else if (!rules_.Over()) {
+        ShowSecondsLeft();
       }
       return 0;
     case WM_COMMAND:
       // Cancel, Escape and Enter all keep the computer on.
-      if (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK) End(false);
+      if ((LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK) && rules_.Cancel()) End(false);
       return 0;
     case WM_CLOSE:
-      End(false);
+      if (rules_.Cancel()) End(false);
       return 0;
     default:
       break;

@@ -10,6 +10,7 @@
 
 #include "win32/fonts.h"
 #include "win32/window_base.h"
+#include "window/power_off_countdown.h"
 
 namespace tb::win32 {
 
@@ -19,8 +20,8 @@ class PowerOffCountdown : public WindowBase {
   // cancelled when the user cancels or closes the window. The window is gone by then.
   PowerOffCountdown(int seconds, std::function<void()> elapsed, std::function<void()> cancelled);
 
-  bool Open() const { return !over_; }
-  int SecondsLeft() const { return secondsLeft_; }
+  bool Open() const { return !rules_.Over(); }
+  int SecondsLeft() const { return rules_.SecondsLeft(); }
   std::string Text() const;
   HWND CancelButton() const { return cancel_; }
 
@@ -31,8 +32,7 @@ class PowerOffCountdown : public WindowBase {
   void ShowSecondsLeft();
   void End(bool elapsed);
 
-  int secondsLeft_;
-  bool over_ = false;
+  window::PowerOffCountdown rules_;
   std::function<void()> elapsed_;
   std::function<void()> cancelled_;
   Font font_;
