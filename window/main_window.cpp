@@ -6,11 +6,10 @@
 
 #include "platform/file_names.h"
 #include "platform/text_encoding.h"
-#include "settings/output_folder.h"
-#include "window/format_file_size.h"
-#include "window/format_file_size.h"
 #include "platform/text_routines.h"
+#include "settings/output_folder.h"
 #include "texts/row_status_text.h"
+#include "window/format_file_size.h"
 #include "window/links.h"
 #include "window/settings_dialog.h"
 #include "window/video_files.h"
