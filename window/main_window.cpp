@@ -194,12 +194,19 @@ void MainWindow::StartBatch() {
   }
   closeCame_ = false;
   batchRunning_ = true;
-  SetRunButtons(true);
+  // The list may not change from here on. Stop comes with the batch's first news (the first
+  // row's "Converting..."), so that the window never shows a running batch with no row at work.
+  for (RunButton button :
+       {RunButton::AddFiles, RunButton::Convert, RunButton::ClearAll, RunButton::Remove}) {
+    SetButtonEnabled(button, false);
+  }
+  stopDue_ = true;
   batch_.Start(job);
 }
 
 void MainWindow::Stop() {
   RunHandler(view_, [this] {
+    stopDue_ = false;
     batch_.Stop();
     SetButtonEnabled(RunButton::AddFiles, true);
     SetButtonEnabled(RunButton::Convert, true);
@@ -237,6 +244,10 @@ void MainWindow::TakeBatchEvents() {
 }
 
 void MainWindow::ShowBatchEvent(const BatchEvent& event) {
+  if (stopDue_) {
+    stopDue_ = false;
+    SetButtonEnabled(RunButton::Stop, true);
+  }
   if (const auto* started = std::get_if<RowStartedEvent>(&event)) {
     SetRowStatus(started->row, kStatusConverting);
     SetProgressPosition(0);
@@ -268,6 +279,7 @@ void MainWindow::EndBatch() {
     if (ShutdownWhenDone()) endOfBatch_.ShutdownComputer();
     if (PlaySoundWhenDone() && system_.FileExists(soundFile_)) endOfBatch_.PlaySound(soundFile_);
   });
+  stopDue_ = false;
   SetRunButtons(false);
   batchRunning_ = false;
 }

@@ -137,6 +137,8 @@ class MainWindow {
   int progressMaximum_ = 0;
   int progressPosition_ = 0;
   bool batchRunning_ = false;
+  // Set when a batch starts; Stop is enabled with the first event the batch sends.
+  bool stopDue_ = false;
   bool closeCame_ = false;
   bool closed_ = false;
   // Set while events are shown: a dialog that one of them opens runs messages, and a wake-up
