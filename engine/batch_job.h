@@ -12,6 +12,8 @@ struct BatchJob {
   std::vector<std::filesystem::path> sources;
   std::filesystem::path outputFolder;
   int preset = 0;
+  // How many rows convert at the same time, each with its own encoder; rows start in list order.
+  int filesAtOnce = 1;
   // Whether anyone shows how far the whole batch is; where nobody does, the engine spares the
   // work of estimating it (reading every source's duration).
   bool estimate = true;

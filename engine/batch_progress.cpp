@@ -111,6 +111,7 @@ BatchEstimate BatchProgress::Estimate(std::uint32_t now) const {
   BatchEstimate estimate;
   estimate.fileCount = static_cast<int>(rows_.size());
   estimate.fileNumber = current_ >= 0 ? current_ + 1 : 0;
+  estimate.lastFileNumber = estimate.fileNumber;
   double total = 0;
   double done = 0;
   for (int at = 0; at < static_cast<int>(rows_.size()); ++at) {

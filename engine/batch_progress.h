@@ -13,8 +13,9 @@
 namespace tb {
 
 struct BatchEstimate {
-  int percent = 0;     // of the whole batch's video
-  int fileNumber = 0;  // the row being converted, counted from 1
+  int percent = 0;         // of the whole batch's video
+  int fileNumber = 0;      // the first row being converted, counted from 1; 0 while none is
+  int lastFileNumber = 0;  // the last row being converted; as fileNumber while one row runs
   int fileCount = 0;
   std::optional<int> secondsLeft;  // empty while estimating
 

@@ -31,6 +31,13 @@ void Preferences::SetPowerOff(bool powerOff) {
   WriteBool(StoredName(Preference::PowerOff), powerOff);
 }
 
+// Not stored yet: every batch converts one file at a time.
+std::optional<int> Preferences::FilesAtOnce() {
+  return std::nullopt;
+}
+
+void Preferences::SetFilesAtOnce(int) {}
+
 std::optional<bool> Preferences::StoredBool(Preference preference) {
   const char* name = StoredName(preference);
   if (!ValueExists(name)) return std::nullopt;

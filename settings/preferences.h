@@ -44,6 +44,9 @@ class Preferences {
   void SetPlaySound(bool play);
   std::optional<bool> PowerOff();
   void SetPowerOff(bool powerOff);
+  // How many files a batch converts at the same time; empty when nothing is stored.
+  std::optional<int> FilesAtOnce();
+  void SetFilesAtOnce(int files);
 
   // The store's routines by stored name: a test holds the values in memory instead.
   virtual bool ValueExists(const std::string& name);
