@@ -35,7 +35,7 @@ std::string BatchProgressText(const BatchEstimate& estimate) {
 
 void BatchProgress::Start(int rowCount) {
   rows_.assign(static_cast<std::size_t>(std::max(rowCount, 0)), Row{});
-  current_ = -1;
+  running_.clear();
 }
 
 void BatchProgress::SetDuration(int row, std::optional<int> seconds) {
@@ -44,33 +44,33 @@ void BatchProgress::SetDuration(int row, std::optional<int> seconds) {
 }
 
 void BatchProgress::RowStarted(int row, int preset, std::uint32_t now) {
-  current_ = row;
-  currentPreset_ = preset;
-  currentStart_ = now;
-  currentPosition_ = 0;
-  currentPositionAt_ = now;
+  running_[row] = Running{preset, now, 0, now};
+  newestPreset_ = preset;
 }
 
 void BatchProgress::RowPosition(int row, int seconds, std::uint32_t now) {
-  if (row != current_) return;
-  currentPosition_ = std::max(seconds, 0);
-  currentPositionAt_ = now;
+  const auto found = running_.find(row);
+  if (found == running_.end()) return;
+  found->second.position = std::max(seconds, 0);
+  found->second.positionAt = now;
 }
 
 void BatchProgress::RowEnded(int row, std::uint32_t now) {
   if (row < 0 || row >= static_cast<int>(rows_.size())) return;
   rows_[row].done = true;
-  if (row != current_) return;
-  const double wall = static_cast<std::uint32_t>(now - currentStart_) / 1000.0;
+  const auto found = running_.find(row);
+  if (found == running_.end()) return;
+  const Running& ended = found->second;
+  const double wall = static_cast<std::uint32_t>(now - ended.start) / 1000.0;
   // What the row encoded: all of it when it ran to its end, else as far as it came.
-  const double encoded = std::max<double>(currentPosition_, rows_[row].duration.value_or(0));
+  const double encoded = std::max<double>(ended.position, rows_[row].duration.value_or(0));
   if (wall > 0 && encoded > 0) {
-    Speed& speed = speeds_[currentPreset_];
+    Speed& speed = speeds_[ended.preset];
     speed.videoSeconds = speed.videoSeconds * kOlderRowWeight + encoded;
     speed.wallSeconds = speed.wallSeconds * kOlderRowWeight + wall;
     speed.evidence += wall;
   }
-  current_ = -1;
+  running_.erase(found);
 }
 
 double BatchProgress::AverageDuration() const {
@@ -92,12 +92,19 @@ double BatchProgress::DurationOf(const Row& row) const {
 
 std::optional<double> BatchProgress::SpeedNow() const {
   Speed speed;
-  if (const auto found = speeds_.find(currentPreset_); found != speeds_.end())
+  if (const auto found = speeds_.find(newestPreset_); found != speeds_.end()) {
     speed = found->second;
-  if (current_ >= 0 && currentPosition_ > 0) {
-    // The current row so far is the newest evidence of all.
-    const double wall = static_cast<std::uint32_t>(currentPositionAt_ - currentStart_) / 1000.0;
-    speed.videoSeconds = speed.videoSeconds * kOlderRowWeight + currentPosition_;
+  }
+  // The running rows so far are the newest evidence of all, together as one.
+  double video = 0;
+  double wall = 0;
+  for (const auto& [row, running] : running_) {
+    if (running.preset != newestPreset_ || running.position <= 0) continue;
+    video += running.position;
+    wall += static_cast<std::uint32_t>(running.positionAt - running.start) / 1000.0;
+  }
+  if (video > 0) {
+    speed.videoSeconds = speed.videoSeconds * kOlderRowWeight + video;
     speed.wallSeconds = speed.wallSeconds * kOlderRowWeight + wall;
     speed.evidence += wall;
   }
@@ -110,8 +117,10 @@ std::optional<double> BatchProgress::SpeedNow() const {
 BatchEstimate BatchProgress::Estimate(std::uint32_t now) const {
   BatchEstimate estimate;
   estimate.fileCount = static_cast<int>(rows_.size());
-  estimate.fileNumber = current_ >= 0 ? current_ + 1 : 0;
-  estimate.lastFileNumber = estimate.fileNumber;
+  if (!running_.empty()) {
+    estimate.fileNumber = running_.begin()->first + 1;
+    estimate.lastFileNumber = running_.rbegin()->first + 1;
+  }
   double total = 0;
   double done = 0;
   for (int at = 0; at < static_cast<int>(rows_.size()); ++at) {
@@ -120,18 +129,26 @@ BatchEstimate BatchProgress::Estimate(std::uint32_t now) const {
     total += duration;
     if (row.done) {
       done += duration;
-    } else if (at == current_) {
-      done += std::min<double>(currentPosition_, duration);
+    } else if (const auto running = running_.find(at); running != running_.end()) {
+      done += std::min<double>(running->second.position, duration);
     }
   }
   estimate.percent = total > 0 ? static_cast<int>(std::clamp(100.0 * done / total, 0.0, 100.0)) : 0;
   const std::optional<double> speed = SpeedNow();
   if (speed && total > 0) {
-    const double left = std::max(total - done, 0.0) / *speed;
-    // The time since the last progress report has passed already.
-    const double sinceReport =
-        current_ >= 0 ? static_cast<std::uint32_t>(now - currentPositionAt_) / 1000.0 : 0;
-    estimate.secondsLeft = static_cast<int>(std::lround(std::max(left - sinceReport, 0.0)));
+    // Each row's speed is measured while the others run beside it, so rows running side by side
+    // get through the rest that many times as fast: the batch's throughput is one row's speed
+    // times the rows running now.
+    const double rowsAtOnce = std::max<double>(running_.size(), 1);
+    const double left = std::max(total - done, 0.0) / (*speed * rowsAtOnce);
+    // The time since the newest progress report has passed already.
+    std::uint32_t sinceReport = 0;
+    for (const auto& [row, running] : running_) {
+      const std::uint32_t since = now - running.positionAt;
+      if (row == running_.begin()->first || since < sinceReport) sinceReport = since;
+    }
+    estimate.secondsLeft =
+        static_cast<int>(std::lround(std::max(left - sinceReport / 1000.0, 0.0)));
   }
   return estimate;
 }

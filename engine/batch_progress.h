@@ -2,7 +2,8 @@
 // How far the whole batch is, and how long it will take yet. The sources' durations (probed before
 // and during the batch) say how much there is to encode; the speed measured on this batch so far
 // (seconds of video encoded per second of wall time, per preset, the newest rows counting most)
-// says how long that takes. Until a few seconds of evidence exist, no time is guessed.
+// says how long that takes. Until a few seconds of evidence exist, no time is guessed. Several
+// rows may run at once; the object itself is not locked (the run guards it).
 
 #include <cstdint>
 #include <map>
@@ -44,6 +45,13 @@ class BatchProgress {
     std::optional<int> duration;
     bool done = false;
   };
+  // A row being converted.
+  struct Running {
+    int preset = 0;
+    std::uint32_t start = 0;
+    int position = 0;
+    std::uint32_t positionAt = 0;
+  };
   // What one preset's rows have shown of its speed.
   struct Speed {
     double videoSeconds = 0;  // weighted
@@ -56,11 +64,10 @@ class BatchProgress {
 
   std::vector<Row> rows_;
   std::map<int, Speed> speeds_;
-  int current_ = -1;
-  int currentPreset_ = 0;
-  std::uint32_t currentStart_ = 0;
-  int currentPosition_ = 0;
-  std::uint32_t currentPositionAt_ = 0;
+  // By row.
+  std::map<int, Running> running_;
+  // The preset of the row started last, whose speed the estimate uses.
+  int newestPreset_ = 0;
 };
 
 }  // namespace tb

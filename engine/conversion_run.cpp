@@ -1,10 +1,12 @@
 #include "engine/conversion_run.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/encoder_log.h"
@@ -105,7 +107,14 @@ RowOutcome Failed(const RowFailure& failure, std::string reason) {
 struct ConversionRun::Row {
   int index = 0;
   std::uint32_t started = 0;
+  int preset = 0;
   std::filesystem::path source;
+  // The encoder's log while this row converts.
+  std::filesystem::path logFile;
+  // The row's failure, once there is one; reset for no other start of its encoder.
+  RunFailure error;
+  // Where the row's bar stands.
+  int shownPosition = 0;
   std::filesystem::path destination;
   // The encoder's log, read as it grows; its lines are scanned once each.
   std::unique_ptr<EncoderLogScanner> scanner;
@@ -204,6 +213,11 @@ void ConversionRun::Run(const BatchJob& job) {
   observer_.BatchFinished();
 }
 
+void ConversionRun::TakeRequests() {
+  const std::lock_guard hold(lock_);
+  control_.TakeRequests();
+}
+
 bool ConversionRun::StopOrCloseCame() const {
   return control_.StopOrCloseCame();
 }
@@ -236,69 +250,152 @@ void ConversionRun::RunBatch(const BatchJob& job) {
         [this](int row, std::optional<int> seconds) { batch_.SetDuration(row, seconds); });
     probe_->Start(sources);
   }
-  for (int row = 0; row < rowCount; ++row) {
+  const int slots = std::min(std::max(job.filesAtOnce, 1), rowCount);
+  if (slots > 1) {
+    ConvertSideBySide(sources, slots);
+  } else {
+    ConvertOneAtATime(sources);
+  }
+  EndBatch();
+}
+
+void ConversionRun::ConvertOneAtATime(const std::vector<std::filesystem::path>& sources) {
+  rowsPollProbe_ = true;
+  for (int index = 0; index < static_cast<int>(sources.size()); ++index) {
     if (StopOrCloseCame()) break;
+    Row row;
+    row.index = index;
+    row.source = sources[index];
+    row.logFile = SlotLogFile(0);
     try {
-      ConvertRow(row, sources[row]);
+      AnnounceRow(row);
+      ConvertRow(row);
     } catch (const std::exception&) {
       // The row shows what went wrong; the rows after it are still converted and judged.
     }
   }
-  EndBatch();
+}
+
+void ConversionRun::ConvertSideBySide(const std::vector<std::filesystem::path>& sources,
+                                      int slots) {
+  rowsPollProbe_ = false;
+  struct Slot {
+    std::unique_ptr<Row> row;
+    std::thread thread;
+    std::atomic<bool> ended{false};
+  };
+  std::vector<Slot> running(static_cast<std::size_t>(slots));
+  std::size_t next = 0;
+  // Whatever ends this, the rows that run are seen to their end first.
+  struct JoinAll {
+    std::vector<Slot>& slots;
+    ~JoinAll() {
+      for (Slot& slot : slots) {
+        if (slot.thread.joinable()) slot.thread.join();
+      }
+    }
+  } joinAll{running};
+  for (;;) {
+    // Cleared before the slots are looked at: a row that ends after the look rings it again.
+    rowEnded_.Clear();
+    bool anyRunning = false;
+    for (std::size_t at = 0; at < running.size(); ++at) {
+      Slot& slot = running[at];
+      if (slot.thread.joinable() && slot.ended) slot.thread.join();
+      // A freed slot takes the next row in the list; none starts once Stop or the close came.
+      if (!slot.thread.joinable() && next < sources.size() && !StopOrCloseCame()) {
+        slot.row = std::make_unique<Row>();
+        slot.row->index = static_cast<int>(next);
+        slot.row->source = sources[next++];
+        slot.row->logFile = SlotLogFile(static_cast<int>(at));
+        slot.ended = false;
+        // Told here, so that the rows start in list order.
+        AnnounceRow(*slot.row);
+        slot.thread = std::thread([this, &slot] {
+          try {
+            ConvertRow(*slot.row);
+          } catch (const std::exception&) {
+            // The row shows what went wrong; the other rows go on.
+          }
+          slot.ended = true;
+          rowEnded_.Ring();
+        });
+      }
+      anyRunning = anyRunning || slot.thread.joinable();
+    }
+    if (!anyRunning) return;
+    platform::WaitHandle probe = platform::kNoWaitHandle;
+    {
+      const std::lock_guard hold(lock_);
+      control_.TakeRequests();
+      if (probe_) {
+        probe_->Poll();
+        probe = probe_->Handle();
+      }
+    }
+    control_.Wait(system_, {rowEnded_.Handle(), probe}, kPollInterval);
+  }
+}
+
+std::filesystem::path ConversionRun::SlotLogFile(int slot) const {
+  if (slot == 0 || paths_.logFile.empty()) return paths_.logFile;
+  const std::filesystem::path& log = paths_.logFile;
+  std::filesystem::path name = log.stem();
+  name += "-slot" + std::to_string(slot + 1);
+  name += log.extension();
+  return log.parent_path() / name;
 }
 
 void ConversionRun::EndBatch() {
   probe_.reset();
 }
 
-void ConversionRun::ConvertRow(int index, const std::filesystem::path& source) {
-  observer_.RowStarted(index);
-  ConversionError.clear();
-  shownPosition_ = 0;
-
-  Row row;
-  row.index = index;
+void ConversionRun::AnnounceRow(Row& row) {
+  const std::lock_guard hold(lock_);
+  observer_.RowStarted(row.index);
   row.started = system_.TickCount();
-  const int preset = control_.Preset();
-  batch_.RowStarted(index, preset, row.started);
-  if (probe_) probe_->SkipThrough(index);
+  row.preset = control_.Preset();
+  batch_.RowStarted(row.index, row.preset, row.started);
+  if (probe_) probe_->SkipThrough(row.index);
   ShowBatchProgress();
+}
+
+void ConversionRun::ConvertRow(Row& row) {
+  const int index = row.index;
+  const int preset = row.preset;
   try {
-    if (paths_.logFile.empty()) throw std::runtime_error(kNoLogFolder);
+    if (row.logFile.empty()) throw std::runtime_error(kNoLogFolder);
     // The previous file's log goes first, so the start-up check sees only the new one.
-    system_.DeleteFileForced(paths_.logFile);
-    row.source = source;
+    system_.DeleteFileForced(row.logFile);
     if (!system_.IsRegularFile(row.source)) {
       if (system_.IdentityOf(row.source)) {
         // A folder, a device or a pipe: the encoder would wait for ever on some of them.
-        ReportRow(index, row,
-                  Outcome(RowOutcomeKind::NotAVideoFile,
-                          "the source is a folder, a device or a pipe, not a file"));
-        ShowPosition(index, 0);
+        ReportRow(row, Outcome(RowOutcomeKind::NotAVideoFile,
+                               "the source is a folder, a device or a pipe, not a file"));
+        ShowPosition(row, 0);
         return;
       }
-      ConversionError = kCannotFindFile;
+      row.error = kCannotFindFile;
     } else if (encoderFolder_.empty()) {
-      ReportRow(index, row, Outcome(RowOutcomeKind::NoEncoder, kEncoderMissingReason));
-      ShowPosition(index, 0);
+      ReportRow(row, Outcome(RowOutcomeKind::NoEncoder, kEncoderMissingReason));
+      ShowPosition(row, 0);
       return;
     } else if (RefersToOtherFiles(system_.ReadFileStart(row.source, kSourceStartBytes))) {
-      ReportRow(index, row,
-                Outcome(RowOutcomeKind::NotAVideoFile,
-                        "the source is a list of other files (a playlist), not a video"));
-      ShowPosition(index, 0);
+      ReportRow(row, Outcome(RowOutcomeKind::NotAVideoFile,
+                             "the source is a list of other files (a playlist), not a video"));
+      ShowPosition(row, 0);
       return;
     }
     row.destination = ComposeDestination(row.source);
     const std::filesystem::path folder = row.destination.parent_path();
-    if (ConversionError.empty()) {
+    if (row.error.empty()) {
       CleanUpOutputFolder(folder);
       try {
         row.output = CreateUnfinishedOutput(system_, folder);
         row.largestFile = system_.LargestFileIn(folder);
       } catch (const std::system_error& error) {
         // No encoder starts; the row tells why.
-        ConversionError = kCannotConvertFile;
+        row.error = kCannotConvertFile;
         row.outputRefused = error.what();
       }
     }
@@ -310,47 +407,49 @@ void ConversionRun::ConvertRow(int index, const std::filesystem::path& source) {
     RunEncoder(row, arguments);
     // The encoder says so at once, before or just after it tells the duration.
     const auto soundless = [&] {
-      if (ConversionError == kNoSoundInSource) return true;
-      if (!ConversionError.empty() || !row.log) return false;
+      if (row.error == kNoSoundInSource) return true;
+      if (!row.error.empty() || !row.log) return false;
       row.log->ReadToEnd();
       return row.scanner->Error() == kNoSoundInSource;
     };
     if (!StopOrCloseCame() && soundless()) {
       // A picture without sound: once more, with a silent track made for it, as the consoles
       // want a sound track in every video.
-      ConversionError.clear();
+      row.error.clear();
       // Renamed before it is deleted: on Windows a deleted file keeps its name until every
       // handle to it has closed (the stopped encoder's may outlive its end), and the new log is
       // made under that name.
       const std::filesystem::path firstTry =
-          paths_.logFile.parent_path() / ("row-" + std::to_string(index + 1) + "-with-sound.log");
+          row.logFile.parent_path() / ("row-" + std::to_string(index + 1) + "-with-sound.log");
       std::error_code failed;
-      std::filesystem::rename(paths_.logFile, firstTry, failed);
-      system_.DeleteFileForced(failed ? paths_.logFile : firstTry);
+      std::filesystem::rename(row.logFile, firstTry, failed);
+      system_.DeleteFileForced(failed ? row.logFile : firstTry);
       row.Restart();
       arguments = EncoderArguments(preset, sourceText, destination, SourceSound::Absent);
       RunEncoder(row, arguments);
     }
-    JudgeRow(index, row);
+    JudgeRow(row);
   } catch (const std::exception& error) {
     DiscardOutput(row);
     const RowOutcome failed = Failed(RunError(error.what()), error.what());
     try {
-      ReportRow(index, row, failed);
+      ReportRow(row, failed);
     } catch (const std::exception&) {
       // Told without its log.
+      const std::lock_guard hold(lock_);
       observer_.RowFinished(index, failed);
     }
-    ShowPosition(index, 0);
+    ShowPosition(row, 0);
     throw;
   }
-  ShowPosition(index, 0);
+  ShowPosition(row, 0);
 }
 
-void ConversionRun::ShowPosition(int index, int seconds) {
-  if (seconds == shownPosition_) return;
-  shownPosition_ = seconds;
-  observer_.ProgressChanged(index, seconds);
+void ConversionRun::ShowPosition(Row& row, int seconds) {
+  if (seconds == row.shownPosition) return;
+  row.shownPosition = seconds;
+  const std::lock_guard hold(lock_);
+  observer_.ProgressChanged(row.index, seconds);
 }
 
 void ConversionRun::ShowBatchProgress() {
@@ -382,21 +481,22 @@ std::string ConversionRun::ReasonFor(const Row& row) const {
   return {};
 }
 
-void ConversionRun::ReportRow(int index, Row& row, RowOutcome report) {
+void ConversionRun::ReportRow(Row& row, RowOutcome report) {
+  const std::lock_guard hold(lock_);
   const std::uint32_t now = system_.TickCount();
   report.destination = row.destination;
   report.elapsedMilliseconds = now - row.started;
   // The log goes under a name of its own, in the program's own folder, before the next row's
   // encoder writes a new one.
-  if (row.log && system_.FileExists(paths_.logFile)) {
+  if (row.log && system_.FileExists(row.logFile)) {
     const std::filesystem::path kept =
-        paths_.logFile.parent_path() / ("row-" + std::to_string(++keptLogs_) + ".log");
+        row.logFile.parent_path() / ("row-" + std::to_string(++keptLogs_) + ".log");
     std::error_code failed;
-    std::filesystem::rename(paths_.logFile, kept, failed);
+    std::filesystem::rename(row.logFile, kept, failed);
     if (!failed) report.log = kept;
   }
-  batch_.RowEnded(index, now);
-  observer_.RowFinished(index, report);
+  batch_.RowEnded(row.index, now);
+  observer_.RowFinished(row.index, report);
   ShowBatchProgress();
 }
 
@@ -412,6 +512,7 @@ std::string ConversionRun::DestinationKey(const std::filesystem::path& destinati
 }
 
 void ConversionRun::CleanUpOutputFolder(const std::filesystem::path& folder) {
+  const std::lock_guard hold(lock_);
   if (cleanedFolders_.insert(DestinationKey(folder / "")).second) {
     RemoveAbandonedOutputs(system_, folder);
   }
@@ -442,6 +543,7 @@ std::filesystem::path ConversionRun::ComposeDestination(const std::filesystem::p
   // A second row with the same base name (letter case ignored), or a destination that is a listed
   // source, gets a name of its own; an output left from an earlier batch is replaced once the new
   // one is finished.
+  const std::lock_guard hold(lock_);
   for (int copy = 2; Taken(destination); ++copy) {
     destination = folder / Utf8ToPath(base + " (" + std::to_string(copy) + ").mp4");
   }
@@ -450,25 +552,25 @@ std::filesystem::path ConversionRun::ComposeDestination(const std::filesystem::p
 }
 
 void ConversionRun::RunEncoder(Row& row, const std::vector<std::string>& arguments) {
-  if (!ConversionError.empty()) return;
+  if (!row.error.empty()) return;
   // The encoder echoes both names; the scanner leaves them out of what it reads as messages.
   const std::string source = PathToUtf8(row.source);
   const std::string destination = PathToUtf8(row.destination);
   row.scanner = std::make_unique<EncoderLogScanner>(
       std::vector<std::string>{source, destination, platform::EncoderTextToUtf8(source),
                                platform::EncoderTextToUtf8(destination)});
-  row.log = std::make_unique<LogFollower>(system_, paths_.logFile, *row.scanner);
+  row.log = std::make_unique<LogFollower>(system_, row.logFile, *row.scanner);
   platform::ProcessLaunch launch;
   launch.program = encoderFolder_ / platform::EncoderFileName();
   launch.arguments = arguments;
   launch.workingFolder = encoderFolder_;
-  launch.outputFile = paths_.logFile;
+  launch.outputFile = row.logFile;
   std::optional<platform::ChildProcess> started = system_.StartProcess(launch);
   if (!started) {
     row.startFailed = true;
     return;
   }
-  Encoder encoder{*started, system_.WatchFile(paths_.logFile)};
+  Encoder encoder{*started, system_.WatchFile(row.logFile)};
 
   try {
     Supervise(row, encoder);
@@ -494,7 +596,7 @@ void ConversionRun::Supervise(Row& row, Encoder& encoder) {
   bool running = true;
   do {
     StopEncoderIfDue(row, encoder);
-    control_.TakeRequests();
+    TakeRequests();
     running = system_.IsProcessRunning(encoder.process);
     UpdateProgress(row, encoder);
   } while (running && !control_.Closing());
@@ -508,7 +610,7 @@ void ConversionRun::Supervise(Row& row, Encoder& encoder) {
 
 void ConversionRun::StopEncoderIfDue(Row& row, Encoder& encoder) {
   const bool closing = control_.Closing();
-  if (!closing && !control_.Stopped() && ConversionError.empty()) return;
+  if (!closing && !control_.Stopped() && row.error.empty()) return;
   if (closing && system_.IsProcessRunning(encoder.process)) row.cutShortByClose = true;
   if (!row.stopSent) StopEncoder(row, encoder);
 }
@@ -534,13 +636,13 @@ void ConversionRun::WaitForEncoderEnd(Encoder& encoder) {
 void ConversionRun::WaitForEncoderStart(Row& row, Encoder& encoder) {
   // Phase 1: the log file.
   const std::uint32_t start = system_.TickCount();
-  while (!system_.FileExists(paths_.logFile)) {
+  while (!system_.FileExists(row.logFile)) {
     const std::uint32_t elapsed = system_.TickCount() - start;
     DelayWithMessages(
-        kLogLookInterval, {}, [&] { return system_.FileExists(paths_.logFile); },
+        kLogLookInterval, {}, [&] { return system_.FileExists(row.logFile); },
         kLookAgainWhileStarting);
     if (elapsed / 1000.0 >= kLogAppearanceLimit) {
-      ConversionError = kCannotStartEncoder;
+      row.error = kCannotStartEncoder;
       return;
     }
   }
@@ -574,31 +676,33 @@ void ConversionRun::WaitForEncoderStart(Row& row, Encoder& encoder) {
 
 void ConversionRun::EvaluateStartUp(Row& row, Encoder& encoder) {
   const EncoderLogScanner& scanner = *row.scanner;
-  DurationText = std::string(TextBeforeFirstDot(scanner.DurationText()));
-  if (DurationText == "N/A") {
-    ConversionError = kDurationUnknown;
+  if (TextBeforeFirstDot(scanner.DurationText()) == "N/A") {
+    row.error = kDurationUnknown;
     StopEncoder(row, encoder);
     return;
   }
   if (!scanner.Error().empty()) {
-    ConversionError = scanner.Error();
+    row.error = scanner.Error();
     StopEncoder(row, encoder);
     return;
   }
   // A duration in a form that is no time counts as no duration.
   const std::optional<std::int32_t> seconds = scanner.DurationSeconds();
   if (!seconds) {
-    ConversionError = kDurationEmpty;
+    row.error = kDurationEmpty;
     StopEncoder(row, encoder);
     return;
   }
-  observer_.DurationKnown(row.index, *seconds);
-  batch_.SetDuration(row.index, *seconds);
-  ShowBatchProgress();
+  {
+    const std::lock_guard hold(lock_);
+    observer_.DurationKnown(row.index, *seconds);
+    batch_.SetDuration(row.index, *seconds);
+    ShowBatchProgress();
+  }
   // Hours of encoding that the drive cannot hold end now, not at its limit.
   const double expected = double(*seconds) * double(row.bitRate) / 8 * kExpectedSizeMargin;
   if (row.largestFile && expected > double(*row.largestFile)) {
-    ConversionError = kTooLargeForDrive;
+    row.error = kTooLargeForDrive;
     row.tooLarge = true;
     StopEncoder(row, encoder);
   }
@@ -630,61 +734,62 @@ void ConversionRun::UpdateProgress(Row& row, Encoder& encoder) {
   encoder.lastRead = system_.TickCount();
   // No report yet, or one whose time is no time, leaves the bar where it is.
   if (const auto seconds = row.scanner->ProgressSeconds()) {
-    ShowPosition(row.index, *seconds);
+    ShowPosition(row, *seconds);
+    const std::lock_guard hold(lock_);
     batch_.RowPosition(row.index, *seconds, system_.TickCount());
     ShowBatchProgress();
   }
 }
 
-void ConversionRun::JudgeRow(int index, Row& row) {
+void ConversionRun::JudgeRow(Row& row) {
   const std::filesystem::path& written = row.output.file;
   if (!row.tooLarge && system_.FileSizeOf(written) <= kSmallestOutput) {
-    ConversionError = kCannotConvertFile;
+    row.error = kCannotConvertFile;
   }
-  if (!control_.Stopped() && ConversionError.empty() && !system_.FileExists(written)) {
-    ConversionError = kCannotConvertFile;
+  if (!control_.Stopped() && row.error.empty() && !system_.FileExists(written)) {
+    row.error = kCannotConvertFile;
   }
   // A row cut short by the close is judged like a stopped one: its partial output goes.
   if (control_.Stopped() || row.cutShortByClose) {
     DiscardOutput(row);
-    ReportRow(index, row, Outcome(RowOutcomeKind::Stopped));
+    ReportRow(row, Outcome(RowOutcomeKind::Stopped));
     return;
   }
-  if (ConversionError.empty() && row.log) {
+  if (row.error.empty() && row.log) {
     // The final scan: the rest of the log, a piece at a time.
     row.log->ReadToEnd();
     const EncoderLogScanner& scanner = *row.scanner;
-    ConversionError = scanner.Error();
+    row.error = scanner.Error();
     // An encoder that failed, or was ended by anyone but this run, left a file that does not
     // play, whatever its size.
     const std::optional<platform::ChildProcess>& ended = row.ended;
-    if (ConversionError.empty() && ended && !row.stopSent &&
+    if (row.error.empty() && ended && !row.stopSent &&
         (ended->endedAbnormally || ended->exitCode != 0)) {
-      ConversionError = FailureText(*ended);
+      row.error = FailureText(*ended);
     }
     // Only the encoder's closing summary, with no output file error before it, shows that it
     // finished the file: an encoder killed from outside may still end with 0.
-    if (ConversionError.empty() && (!scanner.SawSummary() || scanner.SawOutputFileError())) {
-      ConversionError = kEncoderDidNotFinish;
+    if (row.error.empty() && (!scanner.SawSummary() || scanner.SawOutputFileError())) {
+      row.error = kEncoderDidNotFinish;
     }
     if (scanner.FirstErrorLine().find("File too large") != std::string::npos) {
-      ConversionError = kTooLargeForDrive;
+      row.error = kTooLargeForDrive;
     }
   }
-  if (ConversionError.empty() && !row.output.hold) ConversionError = kCannotConvertFile;
-  if (ConversionError.empty()) {
+  if (row.error.empty() && !row.output.hold) row.error = kCannotConvertFile;
+  if (row.error.empty()) {
     try {
       row.output.hold->MoveTo(row.destination);
       row.output.hold.reset();
     } catch (const std::exception& error) {
-      ConversionError = RunError(error.what());
+      row.error = RunError(error.what());
     }
   }
   DiscardOutput(row);
-  if (!ConversionError.empty()) {
-    ReportRow(index, row, Failed(ConversionError.Failure(), ReasonFor(row)));
+  if (!row.error.empty()) {
+    ReportRow(row, Failed(row.error.Failure(), ReasonFor(row)));
   } else {
-    ReportRow(index, row, Outcome(RowOutcomeKind::Converted));
+    ReportRow(row, Outcome(RowOutcomeKind::Converted));
   }
 }
 
@@ -694,19 +799,26 @@ void ConversionRun::DelayWithMessages(std::uint32_t milliseconds,
                                       std::uint32_t lookAgainAfter) {
   const std::uint32_t start = system_.TickCount();
   // Every wait takes the front end's requests at least once, also one that ends at once.
-  control_.TakeRequests();
+  TakeRequests();
   std::vector<platform::WaitHandle> all = handles;
   for (;;) {
     // A duration probe that has ended gives way to the next one at once.
-    if (probe_) probe_->Poll();
+    std::optional<platform::WaitHandle> probe;
+    if (rowsPollProbe_) {
+      const std::lock_guard hold(lock_);
+      if (probe_) {
+        probe_->Poll();
+        probe = probe_->Handle();
+      }
+    }
     if (endsEarly && endsEarly()) return;
     const std::uint32_t elapsed = system_.TickCount() - start;
     if (elapsed >= milliseconds) return;
     std::uint32_t wait = milliseconds - elapsed;
     if (lookAgainAfter > 0) wait = std::min(wait, lookAgainAfter);
     all.resize(handles.size());
-    if (probe_) all.push_back(probe_->Handle());
-    control_.TakeRequests();
+    if (probe) all.push_back(*probe);
+    TakeRequests();
     control_.Wait(system_, all, wait);
   }
 }

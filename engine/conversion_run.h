@@ -4,12 +4,20 @@
 // program's main thread) and tells what happens to an observer. Its waits sleep until something
 // happens: the encoder's end, the log's growth, a deadline, or Stop and the close, which ring the
 // control's wake event.
+//
+// Where the job asks for several files at once, each running row converts on a thread of its
+// own, with its own encoder and log, while the calling thread starts the rows in list order,
+// looks after the duration probe and waits for a row to end. One lock guards what the rows share
+// (the destinations taken, the estimate, the kept logs' numbers) and every call of the observer
+// and of the control's TakeRequests, so that those are made from one thread at a time. With one
+// file at a time the rows convert on the calling thread, as they always have.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,6 +34,7 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/waiting.h"
+#include "platform/wake_event.h"
 
 namespace tb {
 
@@ -79,16 +88,21 @@ class ConversionRun {
   // preset and the output folder come from the control, read as each row starts.
   void Run(const BatchJob& job);
 
-  // The run state, reset per row.
-  RunFailure ConversionError;
-  std::string DurationText;
-
  private:
   struct Row;
   struct Encoder;
 
   void RunBatch(const BatchJob& job);
-  void ConvertRow(int index, const std::filesystem::path& source);
+  // The rows one after the other on this thread.
+  void ConvertOneAtATime(const std::vector<std::filesystem::path>& sources);
+  // Up to `slots` rows at once, each on a thread of its own.
+  void ConvertSideBySide(const std::vector<std::filesystem::path>& sources, int slots);
+  // The row starts: told, and counted in the estimate.
+  void AnnounceRow(Row& row);
+  void ConvertRow(Row& row);
+  // The log of the rows converting in that slot: the run's own log for the first, and a name of
+  // its own for each other, so that no two encoders write one log.
+  std::filesystem::path SlotLogFile(int slot) const;
   std::filesystem::path ComposeDestination(const std::filesystem::path& source);
   void RunEncoder(Row& row, const std::vector<std::string>& arguments);
   void Supervise(Row& row, Encoder& encoder);
@@ -98,15 +112,17 @@ class ConversionRun {
   void StopEncoderIfDue(Row& row, Encoder& encoder);
   void StopEncoder(Row& row, Encoder& encoder);
   void WaitForEncoderEnd(Encoder& encoder);
-  void JudgeRow(int index, Row& row);
+  void JudgeRow(Row& row);
   // Deletes the row's unfinished output, if it has one.
   void DiscardOutput(Row& row);
   // The row is over: its log is kept under a name of its own and its outcome is told.
-  void ReportRow(int index, Row& row, RowOutcome outcome);
+  void ReportRow(Row& row, RowOutcome outcome);
   // The row's bar, told only when it moves.
-  void ShowPosition(int index, int seconds);
+  void ShowPosition(Row& row, int seconds);
   std::string ReasonFor(const Row& row) const;
+  // With lock_ held.
   void ShowBatchProgress();
+  void TakeRequests();
   void EndBatch();
   // Waits, taking the front end's requests, until endsEarly says so, one of the handles is
   // signalled or the time has passed. Where a handle is missing (kNoWaitHandle), what it would
@@ -126,10 +142,12 @@ class ConversionRun {
   System& system_;
   RunPaths paths_;
   bool estimate_ = true;
-  std::optional<BatchEstimate> shownEstimate_;
-  int shownPosition_ = 0;
-  // This batch's encoder folder; empty when there is no encoder.
+  // This batch's encoder folder; empty when there is no encoder. Set before any row starts.
   std::filesystem::path encoderFolder_;
+
+  // What the rows share, and the observer, behind one lock.
+  std::mutex lock_;
+  std::optional<BatchEstimate> shownEstimate_;
   // What no row may write over: every listed source, by the file it is (however it is spelt),
   // and the destinations taken in this batch, by their folder's identity and their name.
   // Listed sources are also compared by their folder and name, and by their whole path, letter
@@ -142,8 +160,14 @@ class ConversionRun {
   std::set<std::string> cleanedFolders_;
   BatchProgress batch_;
   std::unique_ptr<DurationProbe> probe_;
+  // The rows' waits poll the probe while they convert on the batch's thread; rows on threads of
+  // their own leave it to the batch's thread, which outlives it (on Linux a child process dies
+  // with the thread that started it).
+  bool rowsPollProbe_ = true;
   // Numbers the rows' kept logs, so that no two share a name while the program runs.
   int keptLogs_ = 0;
+  // Rung by each row that ends on a thread of its own.
+  platform::WakeEvent rowEnded_;
 };
 
 // Runs the job on this thread, refused or not, with the control set to its preset and folder.

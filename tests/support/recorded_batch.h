@@ -1,10 +1,13 @@
 #pragma once
 // A batch driven on the test's own thread: the job's rows, folder and preset as plain data, every
 // event recorded as a window would show it (the Status column's texts, the bar), and a hook that
-// runs wherever the batch takes requests (where a front end would Stop or close).
+// runs wherever the batch takes requests (where a front end would Stop or close). With several
+// files at once the events and the hook come from the rows' threads, one at a time; the waits
+// from several at once.
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,10 +34,14 @@ struct RecordedBatchData {
   std::vector<Row> rows;
   std::string outputFolder;
   int presetIndex = 4;
+  int filesAtOnce = 1;
   int progressMaximum = -1;
   int progressPosition = -1;
   std::vector<int> progressPositions;        // every position shown, in order
   std::vector<BatchEstimate> batchProgress;  // every estimate shown, in order
+  // Every event told, in order, as "RowStarted 0", "DurationKnown 0 3", "ProgressChanged 0 3",
+  // "RowFinished 0 Converted", "BatchFinished".
+  std::vector<std::string> events;
   std::vector<std::string> refusals;
   std::vector<std::string> errors;
   bool finished = false;
@@ -62,12 +69,12 @@ class RecordedBatch : public RecordedBatchData, public BatchObserver, public Bat
 
   void BatchRefused(BatchRefusal refusal) override;
   void RowStarted(int row) override;
-  void DurationKnown(int, int seconds) override { progressMaximum = seconds; }
+  void DurationKnown(int row, int seconds) override;
   void ProgressChanged(int, int seconds) override;
   void RowFinished(int row, const RowOutcome& outcome) override;
   void BatchEstimated(const BatchEstimate& estimate) override { batchProgress.push_back(estimate); }
   void BatchFailed(const std::string& message) override { errors.push_back(message); }
-  void BatchFinished() override { finished = true; }
+  void BatchFinished() override;
 
   void TakeRequests() override;
   void Wait(System& system, const std::vector<platform::WaitHandle>& handles,
@@ -75,6 +82,13 @@ class RecordedBatch : public RecordedBatchData, public BatchObserver, public Bat
 
  protected:
   void SetRowStatus(int row, const std::string& status);
+
+ private:
+  // Guards waits and onWait, which rows on threads of their own call at the same time.
+  std::mutex waitLock_;
 };
+
+// The events of one row, in order, without its progress.
+std::vector<std::string> EventsOfRow(const std::vector<std::string>& events, int row);
 
 }  // namespace tb::test
