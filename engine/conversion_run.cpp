@@ -162,6 +162,29 @@ struct ConversionRun::Encoder {
   }
 };
 
+// Waits until every row before this one has taken its output name (or will take none), and
+// passes the turn on when it goes.
+class ConversionRun::NamingTurn {
+ public:
+  NamingTurn(ConversionRun& run, int row) : run_(run), row_(row) {
+    std::unique_lock hold(run_.lock_);
+    run_.namingTurn_.wait(hold, [&] { return run_.namesTaken_ >= row_; });
+  }
+  ~NamingTurn() {
+    {
+      const std::lock_guard hold(run_.lock_);
+      run_.namesTaken_ = std::max(run_.namesTaken_, row_ + 1);
+    }
+    run_.namingTurn_.notify_all();
+  }
+  NamingTurn(const NamingTurn&) = delete;
+  NamingTurn& operator=(const NamingTurn&) = delete;
+
+ private:
+  ConversionRun& run_;
+  int row_;
+};
+
 RunPaths DefaultRunPaths() {
   return {{},
           LogFilePath(),
@@ -230,6 +253,7 @@ void ConversionRun::RunBatch(const BatchJob& job) {
   sourcePaths_.clear();
   takenDestinations_.clear();
   cleanedFolders_.clear();
+  namesTaken_ = 0;
   std::vector<std::filesystem::path> sources;
   for (int row = 0; row < rowCount; ++row) {
     sources.push_back(Absolute(job.sources[row]));
@@ -364,6 +388,8 @@ void ConversionRun::ConvertRow(Row& row) {
   const int index = row.index;
   const int preset = row.preset;
   try {
+    // Rows running at once take their output names in list order, as they would one by one.
+    std::optional<NamingTurn> turn(std::in_place, *this, index);
     if (row.logFile.empty()) throw std::runtime_error(kNoLogFolder);
     // The previous file's log goes first, so the start-up check sees only the new one.
     system_.DeleteFileForced(row.logFile);
@@ -387,6 +413,7 @@ void ConversionRun::ConvertRow(Row& row) {
       return;
     }
     row.destination = ComposeDestination(row.source);
+    turn.reset();
     const std::filesystem::path folder = row.destination.parent_path();
     if (row.error.empty()) {
       CleanUpOutputFolder(folder);

@@ -13,6 +13,7 @@
 // file at a time the rows convert on the calling thread, as they always have.
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -91,6 +92,7 @@ class ConversionRun {
  private:
   struct Row;
   struct Encoder;
+  class NamingTurn;
 
   void RunBatch(const BatchJob& job);
   // The rows one after the other on this thread.
@@ -158,6 +160,9 @@ class ConversionRun {
   std::set<std::string> sourcePaths_;
   std::set<std::string> takenDestinations_;
   std::set<std::string> cleanedFolders_;
+  // How many rows, from the first, have taken their output names (or will take none).
+  int namesTaken_ = 0;
+  std::condition_variable namingTurn_;
   BatchProgress batch_;
   std::unique_ptr<DurationProbe> probe_;
   // The rows' waits poll the probe while they convert on the batch's thread; rows on threads of

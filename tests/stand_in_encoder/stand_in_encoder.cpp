@@ -1,6 +1,8 @@
 // A stand-in for the encoder in tests: it follows the script "script.txt" in its own folder, one
 // command a line, writing to standard error (which the run puts into the log) as the encoder
-// would. Standard C++ and the platform layer only, so that it builds wherever the engine does.
+// would; a source with a script of its own there, named as the source's file with ".script"
+// added, follows that one instead. Standard C++ and the platform layer only, so that it builds
+// wherever the engine does.
 //
 //   say TEXT         TEXT and a line feed; "\r" and "\n" in TEXT stand for CR and LF, "{source}"
 //                    and "{destination}" for the paths it got, as the encoder echoes them
@@ -17,10 +19,13 @@
 //   exit CODE        ends with that exit code
 //   crash            ends as a program that crashes does
 //   child            starts another copy of itself that hangs (as an encoder's helper would)
+//   silent           unless asked to make a silent sound track, says what the encoder says of a
+//                    source without sound and ends with 1, as the encoder does
 //
 // Without a script it plays a short, successful conversion. Asked only to open sources (no output
 // named), it tells each one's duration from its script's first "say ... Duration:" line and ends.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -38,7 +43,7 @@
 
 namespace {
 
-// The paths it got: the one after "-i" and the last argument.
+// The paths it got: the one after the first "-i" and the last argument.
 struct Paths {
   std::string source;
   std::string destination;
@@ -99,11 +104,15 @@ int main(int argc, char** argv) {
   }
   Paths paths;
   for (std::size_t at = 0; at + 1 < arguments.size(); ++at) {
-    if (arguments[at] == "-i") paths.source = arguments[at + 1];
+    if (arguments[at] == "-i" && paths.source.empty()) paths.source = arguments[at + 1];
   }
   if (!arguments.empty()) paths.destination = arguments.back();
   const std::filesystem::path folder = tb::platform::ProgramFile().parent_path();
-  std::ifstream script(folder / "script.txt");
+  const bool onlyOpens = arguments.size() >= 2 && arguments[arguments.size() - 2] == "-i";
+  std::filesystem::path ownScript = folder / tb::Utf8ToPath(paths.source).filename();
+  ownScript += ".script";
+  std::ifstream script(!onlyOpens && std::filesystem::exists(ownScript) ? ownScript
+                                                                        : folder / "script.txt");
   std::stringstream commands;
   if (script) {
     commands << script.rdbuf();
@@ -115,7 +124,7 @@ int main(int argc, char** argv) {
   // Asked only what sources hold (no output named): each source's block with the duration of
   // the script's first "say ... Duration:" line, as the encoder tells it; nothing else of the
   // script is done.
-  if (arguments.size() >= 2 && arguments[arguments.size() - 2] == "-i") {
+  if (onlyOpens) {
     std::string duration;
     for (std::string line; std::getline(commands, line);) {
       if (line.starts_with("say ") && line.find("Duration:") != std::string::npos) {
@@ -169,6 +178,14 @@ int main(int argc, char** argv) {
     } else if (command == "crash") {
       // An access violation: a signal here, an error status on Windows.
       *static_cast<volatile int*>(nullptr) = 0;
+    } else if (command == "silent") {
+      const bool makesSilence = std::any_of(arguments.begin(), arguments.end(), [](auto& word) {
+        return word.find("anullsrc") != std::string::npos;
+      });
+      if (!makesSilence) {
+        Write("[error] Stream map '0:a:0' matches no streams.\n");
+        return 1;
+      }
     } else if (command == "child") {
       // A log of its own: another copy's helper may still hold one open.
       const std::string log = "child-log-" + std::to_string(std::random_device()()) + ".txt";

@@ -24,6 +24,10 @@ void StandInEncoder::Script(const std::string& commands) const {
   WriteFile(EncoderFolder() / "script.txt", commands);
 }
 
+void StandInEncoder::ScriptFor(const std::string& sourceName, const std::string& commands) const {
+  WriteFile(EncoderFolder() / Utf8ToPath(sourceName + ".script"), commands);
+}
+
 RunPaths StandInEncoder::Paths() const {
   return {EncoderFolder(), LogFile(), folder_ / "sound" / "music-box-big-daddy.wav"};
 }

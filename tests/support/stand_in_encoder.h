@@ -18,6 +18,8 @@ class StandInEncoder {
 
   // The stand-in's script for the next conversions (see stand_in_encoder.cpp).
   void Script(const std::string& commands) const;
+  // The script for conversions of sources of that file name alone.
+  void ScriptFor(const std::string& sourceName, const std::string& commands) const;
   RunPaths Paths() const;
   std::filesystem::path EncoderFolder() const { return folder_ / "ffmpeg" / ""; }
   std::filesystem::path EncoderProgram() const;
