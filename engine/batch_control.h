@@ -1,7 +1,9 @@
 #pragma once
 // The front end's hold on a running batch: Stop, the close, and the preset and output folder for
 // the rows still to start. Every call but Wait and TakeRequests is safe from any thread; those two
-// run on the batch's own thread, whenever it looks for a request or sleeps.
+// run on the batch's own threads, whenever it looks for a request or sleeps. Where several rows
+// convert at once, TakeRequests is called from one of their threads at a time, never two at
+// once, while Wait may be called from several at once: Stop and the close wake every one.
 
 #include <atomic>
 #include <cstdint>
@@ -19,9 +21,9 @@ class BatchControl {
  public:
   virtual ~BatchControl() = default;
 
-  // The current encoder is stopped and its row reads "Stopped"; no further row starts.
+  // Every running encoder is stopped and its row reads "Stopped"; no further row starts.
   void Stop();
-  // The program is ending: as Stop, and the encoder is seen gone before the batch returns.
+  // The program is ending: as Stop, and every encoder is seen gone before the batch returns.
   void Close();
   bool Stopped() const { return stopped_; }
   bool Closing() const { return closing_; }

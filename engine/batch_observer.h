@@ -1,6 +1,9 @@
 #pragma once
 // What the engine tells of a running batch, in order, on the thread that runs it. Rows are
-// numbered as the job's sources.
+// numbered as the job's sources. Where several rows convert at once, their events come from the
+// rows' own threads, interleaved but never at the same time (one call at a time), and each row's
+// own events keep their order: RowStarted, DurationKnown, ProgressChanged..., RowFinished.
+// BatchFinished still comes once, after every row has its outcome.
 
 #include <optional>
 #include <string>

@@ -2,6 +2,13 @@
 // The seam between the engine and the operating system: time, processes and files. Every method
 // goes straight to the platform layer; a test derives from it and replaces what it needs to drive
 // (a clock that jumps, a stop that is refused, a start that fails).
+//
+// A batch that converts several files at once calls it from several threads at the same time,
+// each on its own processes and files (a process is watched and stopped by the thread that
+// started it). The methods here keep no state and the platform calls behind them are safe for
+// that: a child is started with only its own log and input handed down (descriptors are
+// close-on-exec, and Windows gets an explicit list of handles to inherit). A test's replacement
+// that keeps state of its own must guard it, or be used with one file at a time only.
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,8 @@
 #pragma once
-// A handle that one thread rings to wake another that sleeps in WaitForHandles: an eventfd on
-// Linux, a pipe on other POSIX systems, an event object on Windows. It stays rung until Clear.
+// A handle that one thread rings to wake others that sleep in WaitForHandles: an eventfd on
+// Linux, a pipe on other POSIX systems, an event object on Windows (manual reset). It stays rung
+// until Clear, so that every thread waiting on it wakes, however many, and so does each that
+// waits on it later.
 
 #include "platform/waiting.h"
 
