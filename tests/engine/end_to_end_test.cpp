@@ -488,6 +488,33 @@ TEST_F(EndToEnd, EachSourceEndsWithItsOwnTruthfulStatus) {
   }
 }
 
+// Two encoders side by side, each with its own log: a source without sound is converted again
+// with a silent track while the other row converts, and two sources of one name get two outputs.
+TEST_F(EndToEnd, TwoFilesAtOnceEachEndAsTheyWouldOneByOne) {
+  const std::vector<std::string> picture = {"-f", "lavfi", "-i",
+                                            "testsrc=duration=1:size=160x120:rate=25"};
+  std::vector<std::string> withSound = picture;
+  for (const char* argument : {"-f", "lavfi", "-i", "sine=duration=1", "-c:v", "mpeg4"}) {
+    withSound.push_back(argument);
+  }
+  std::vector<std::string> silent = picture;
+  silent.insert(silent.end(), {"-c:v", "mpeg4"});
+  std::filesystem::create_directories(folder_ / "other");
+  batch_.AddRow(MakeClip("clip.avi", withSound));
+  batch_.AddRow(MakeClip("no sound.avi", silent));
+  batch_.AddRow(MakeClip("other/clip.avi", withSound));
+  batch_.filesAtOnce = 2;
+  Convert(4);
+  EXPECT_EQ(batch_.Statuses(), std::vector<std::string>(3, "Converted"));
+  for (const char* name : {"clip", "no sound", "clip (2)"}) {
+    SCOPED_TRACE(name);
+    const auto streams = Streams(Output(name));
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_EQ(streams[0].at("codec_name"), "h264");
+    EXPECT_EQ(streams[1].at("codec_name"), "aac");
+  }
+}
+
 TEST_F(EndToEnd, TheDurationProbeTellsEachSourcesDurationAndPassesOverWhatItCannotOpen) {
   const std::vector<std::string> picture = {"-f", "lavfi", "-i",
                                             "testsrc=duration=2:size=160x120:rate=25"};
