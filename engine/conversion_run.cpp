@@ -111,7 +111,7 @@ struct ConversionRun::Row {
   std::filesystem::path source;
   // The encoder's log while this row converts.
   std::filesystem::path logFile;
-  // The row's failure, once there is one; reset for no other start of its encoder.
+  // The row's failure, once there is one.
   RunFailure error;
   // Where the row's bar stands.
   int shownPosition = 0;
