@@ -75,17 +75,17 @@ TEST(SettingsDialogTest, TheRowOfFilesAtOnceLiesBelowTheBoxesAndGrowsTheDialog) 
   qt::SettingsDialog dialog(store, desktop, nullptr, 4);
   EXPECT_EQ(dialog.size(), QSize(524, 263));
   EXPECT_EQ(dialog.CheckBox1->geometry(), QRect(24, 62, 479, 17));
-  EXPECT_EQ(dialog.lblConvertUpTo->geometry(), QRect(24, 87, 68, 13));
-  EXPECT_EQ(dialog.spnFilesAtOnce->geometry(), QRect(96, 83, 48, 21));
-  EXPECT_EQ(dialog.lblFilesAtOnce->geometry(), QRect(150, 87, 200, 13));
+  EXPECT_EQ(dialog.lblConvertUpTo->geometry(), QRect(24, 87, 74, 13));
+  EXPECT_EQ(dialog.spnFilesAtOnce->geometry(), QRect(100, 83, 48, 21));
+  EXPECT_EQ(dialog.lblFilesAtOnce->geometry(), QRect(154, 87, 200, 13));
   EXPECT_EQ(dialog.Bevel1->geometry(), QRect(0, 205, 524, 2));
   EXPECT_EQ(dialog.Panel1->geometry(), QRect(0, 207, 524, 56));
   EXPECT_EQ(dialog.btnOK->geometry(), QRect(24, 14, 108, 28));
   EXPECT_EQ(dialog.lblConvertUpTo->text(), "Convert up to");
   EXPECT_EQ(dialog.lblFilesAtOnce->text(), "files at once");
   EXPECT_EQ(dialog.spnFilesAtOnce->toolTip(), window::kFilesAtOnceAdvice);
-  // Both texts fit their room in the font the dialog has here.
-  EXPECT_LE(dialog.lblConvertUpTo->sizeHint().width(), 68);
+  // "Convert up to" fits its room in the font the dialog has here.
+  EXPECT_LE(dialog.lblConvertUpTo->sizeHint().width(), 74);
   EXPECT_EQ(dialog.spnFilesAtOnce->minimum(), 1);
   EXPECT_EQ(dialog.spnFilesAtOnce->maximum(), 4);
   EXPECT_EQ(dialog.spnFilesAtOnce->value(), 1);

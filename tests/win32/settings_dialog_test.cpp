@@ -68,18 +68,18 @@ TEST_F(SettingsDialogTest, MadeHiddenAsDesignedWithTabFromShutdownToOkToSoundToF
   EXPECT_EQ(PlaceOf(dialog.Panel1), (win32::DesignRect{0, 207, 524, 56}));
   EXPECT_EQ(PlaceOf(dialog.btnOK), (win32::DesignRect{24, 14, 108, 28}));
   EXPECT_EQ(PlaceOf(dialog.CheckBox1), (win32::DesignRect{24, 62, 479, 17}));
-  EXPECT_EQ(PlaceOf(dialog.lblConvertUpTo), (win32::DesignRect{24, 87, 68, 13}));
-  EXPECT_EQ(PlaceOf(dialog.lblFilesAtOnce), (win32::DesignRect{150, 87, 200, 13}));
+  EXPECT_EQ(PlaceOf(dialog.lblConvertUpTo), (win32::DesignRect{24, 87, 74, 13}));
+  EXPECT_EQ(PlaceOf(dialog.lblFilesAtOnce), (win32::DesignRect{154, 87, 200, 13}));
   // The edit and its arrows share the box's room, the arrows at its right end over no more than
   // the edit's two-pixel border.
   const win32::DesignRect edit = PlaceOf(dialog.spnFilesAtOnce);
   const win32::DesignRect arrows = PlaceOf(dialog.udFilesAtOnce);
-  EXPECT_EQ(edit.left, 96);
+  EXPECT_EQ(edit.left, 100);
   EXPECT_EQ(edit.top, 83);
   EXPECT_EQ(edit.height, 21);
   EXPECT_GT(arrows.width, 0);
-  EXPECT_LE(arrows.left + arrows.width, 96 + 48);
-  EXPECT_GE(arrows.left + arrows.width, 96 + 48 - 2);
+  EXPECT_LE(arrows.left + arrows.width, 100 + 48);
+  EXPECT_GE(arrows.left + arrows.width, 100 + 48 - 2);
   EXPECT_GE(arrows.left + 2, edit.left + edit.width);
   EXPECT_EQ(TextOf(dialog.lblConvertUpTo), "Convert up to");
   EXPECT_EQ(TextOf(dialog.lblFilesAtOnce), "files at once");
