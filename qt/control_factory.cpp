@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <algorithm>
 
 #include "qt/classic_font.h"
@@ -99,6 +100,8 @@ QWidget* MakeWidget(QWidget* parent, const window::ControlLayout<Id>& layout) {
       bar->setAlignment(Qt::AlignCenter);
       return bar;
     }
+    case ControlKind::SpinBox:
+      return new QSpinBox(parent);
   }
   return new QWidget(parent);
 }

@@ -4,8 +4,10 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <climits>
 
 #include "qt/control_factory.h"
@@ -18,8 +20,9 @@ namespace tb::qt {
 using window::SettingsCheckBox;
 using window::SettingsDialogControl;
 
-SettingsDialog::SettingsDialog(settings::Preferences& store, Desktop& desktop, QWidget* parent)
-    : QDialog(parent), desktop_(desktop), logic_(store, *this) {
+SettingsDialog::SettingsDialog(settings::Preferences& store, Desktop& desktop, QWidget* parent,
+                               int processors)
+    : QDialog(parent), desktop_(desktop), logic_(store, *this, processors) {
   setObjectName(QStringLiteral("settingsDialog"));
   // A fixed frame with the system menu and its close box only.
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -37,8 +40,13 @@ SettingsDialog::SettingsDialog(settings::Preferences& store, Desktop& desktop, Q
   control(SettingsDialogControl::Bevel1, Bevel1);
   control(SettingsDialogControl::btnOK, btnOK);
   control(SettingsDialogControl::CheckBox1, CheckBox1);
+  control(SettingsDialogControl::lblConvertUpTo, lblConvertUpTo);
+  control(SettingsDialogControl::spnFilesAtOnce, spnFilesAtOnce);
+  control(SettingsDialogControl::lblFilesAtOnce, lblFilesAtOnce);
   CheckBox1->setChecked(logic_.Checked(SettingsCheckBox::CheckBox1));
   CheckBox2->setChecked(logic_.Checked(SettingsCheckBox::CheckBox2));
+  spnFilesAtOnce->setRange(1, logic_.MostFilesAtOnce());
+  spnFilesAtOnce->setValue(logic_.FilesAtOnce());
   SetTabOrder(layout, controls);
 
   // Every change of a box's state, by the user or by code, goes to the rules, which run a click
@@ -47,6 +55,9 @@ SettingsDialog::SettingsDialog(settings::Preferences& store, Desktop& desktop, Q
           [this](bool checked) { logic_.CheckBoxChanged(SettingsCheckBox::CheckBox1, checked); });
   connect(CheckBox2, &QCheckBox::toggled, this,
           [this](bool checked) { logic_.CheckBoxChanged(SettingsCheckBox::CheckBox2, checked); });
+  // Every number the box takes, typed or stepped, is a change.
+  connect(spnFilesAtOnce, &QSpinBox::valueChanged, this,
+          [this](int files) { logic_.FilesAtOnceChanged(files); });
   connect(btnOK, &QPushButton::clicked, this, [this] { logic_.Confirm(); });
 
   logic_.LoadStoredOptions();
@@ -54,6 +65,10 @@ SettingsDialog::SettingsDialog(settings::Preferences& store, Desktop& desktop, Q
 
 void SettingsDialog::ShowChecked(SettingsCheckBox box, bool checked) {
   (box == SettingsCheckBox::CheckBox1 ? CheckBox1 : CheckBox2)->setChecked(checked);
+}
+
+void SettingsDialog::ShowFilesAtOnce(int files) {
+  spnFilesAtOnce->setValue(files);
 }
 
 void SettingsDialog::CloseDialog() {

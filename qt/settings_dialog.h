@@ -1,6 +1,7 @@
 #pragma once
-// The settings dialog as Qt shows it: its controls and the wiring of its check boxes and its OK
-// button to the dialog's rules (window/settings_dialog.h). It lives as long as the program.
+// The settings dialog as Qt shows it: its controls and the wiring of its check boxes, its box of
+// files at once and its OK button to the dialog's rules (window/settings_dialog.h). It lives as
+// long as the program.
 
 #include <QDialog>
 
@@ -10,7 +11,9 @@
 
 class QCheckBox;
 class QFrame;
+class QLabel;
 class QPushButton;
+class QSpinBox;
 
 namespace tb::qt {
 
@@ -20,8 +23,10 @@ class SettingsDialog : public QDialog, public window::SettingsDialogView {
   Q_OBJECT
 
  public:
-  // Made hidden; loads the stored options.
-  SettingsDialog(settings::Preferences& store, Desktop& desktop, QWidget* parent = nullptr);
+  // Made hidden; loads the stored options. The number of files at once ranges from 1 to
+  // processors.
+  SettingsDialog(settings::Preferences& store, Desktop& desktop, QWidget* parent = nullptr,
+                 int processors = window::ProcessorCount());
 
   window::SettingsDialog& Logic() { return logic_; }
 
@@ -36,9 +41,13 @@ class SettingsDialog : public QDialog, public window::SettingsDialogView {
   QFrame* Bevel1;
   QPushButton* btnOK;
   QCheckBox* CheckBox1;
+  QLabel* lblConvertUpTo;
+  QSpinBox* spnFilesAtOnce;
+  QLabel* lblFilesAtOnce;
 
   // SettingsDialogView
   void ShowChecked(window::SettingsCheckBox box, bool checked) override;
+  void ShowFilesAtOnce(int files) override;
   void CloseDialog() override;
   void ShowError(const std::string& caption, const std::string& text) override;
 

@@ -31,12 +31,15 @@ void Preferences::SetPowerOff(bool powerOff) {
   WriteBool(StoredName(Preference::PowerOff), powerOff);
 }
 
-// Not stored yet: every batch converts one file at a time.
 std::optional<int> Preferences::FilesAtOnce() {
-  return std::nullopt;
+  const char* name = StoredName(Preference::FilesAtOnce);
+  if (!ValueExists(name)) return std::nullopt;
+  return ReadInteger(name);
 }
 
-void Preferences::SetFilesAtOnce(int) {}
+void Preferences::SetFilesAtOnce(int files) {
+  WriteInteger(StoredName(Preference::FilesAtOnce), files);
+}
 
 std::optional<bool> Preferences::StoredBool(Preference preference) {
   const char* name = StoredName(preference);
@@ -62,6 +65,14 @@ bool Preferences::ReadBool(const std::string& name) {
 
 void Preferences::WriteBool(const std::string& name, bool value) {
   RegWriteBool(RegistryRoot::CurrentUser, RegistryKeyPath, name, value);
+}
+
+int Preferences::ReadInteger(const std::string& name) {
+  return RegReadInteger(RegistryRoot::CurrentUser, RegistryKeyPath, name);
+}
+
+void Preferences::WriteInteger(const std::string& name, int value) {
+  RegWriteInteger(RegistryRoot::CurrentUser, RegistryKeyPath, name, value);
 }
 
 }  // namespace tb::settings

@@ -1,7 +1,8 @@
 #pragma once
 // The user's stored preferences, typed: the output folder, whether a sound plays and whether the
-// computer powers off when a batch ends. Each is kept under the program's settings key by the
-// name in kStoredPreferences; nothing else knows those names.
+// computer powers off when a batch ends, and how many files a batch converts at the same time. Each
+// is kept under the program's settings key by the name in kStoredPreferences; nothing else knows
+// those names.
 
 #include <array>
 #include <filesystem>
@@ -10,17 +11,19 @@
 
 namespace tb::settings {
 
-enum class Preference { OutputFolder, PlaySound, PowerOff };
+enum class Preference { OutputFolder, PlaySound, PowerOff, FilesAtOnce };
 
 struct StoredPreference {
   Preference preference;
   // The value's name in the settings store, as every earlier version wrote it.
   const char* storedName;
 };
-inline constexpr std::array<StoredPreference, 3> kStoredPreferences{{
+inline constexpr std::array<StoredPreference, 4> kStoredPreferences{{
     {Preference::OutputFolder, "edOutputDir"},
     {Preference::PlaySound, "CheckBox1"},
     {Preference::PowerOff, "CheckBox2"},
+    // Newer than the others: a store that an earlier version wrote lacks it.
+    {Preference::FilesAtOnce, "FilesAtOnce"},
 }};
 
 constexpr const char* StoredName(Preference preference) {
@@ -44,7 +47,8 @@ class Preferences {
   void SetPlaySound(bool play);
   std::optional<bool> PowerOff();
   void SetPowerOff(bool powerOff);
-  // How many files a batch converts at the same time; empty when nothing is stored.
+  // How many files a batch converts at the same time; empty when nothing is stored. The number is
+  // as stored, which may be below 1 or above this machine's processors: the reader bounds it.
   std::optional<int> FilesAtOnce();
   void SetFilesAtOnce(int files);
 
@@ -54,6 +58,8 @@ class Preferences {
   virtual void WriteString(const std::string& name, const std::string& value);
   virtual bool ReadBool(const std::string& name);
   virtual void WriteBool(const std::string& name, bool value);
+  virtual int ReadInteger(const std::string& name);
+  virtual void WriteInteger(const std::string& name, int value);
 
  private:
   std::optional<bool> StoredBool(Preference preference);
@@ -68,6 +74,8 @@ class NoPreferences : public Preferences {
   void WriteString(const std::string&, const std::string&) override {}
   bool ReadBool(const std::string&) override { return false; }
   void WriteBool(const std::string&, bool) override {}
+  int ReadInteger(const std::string&) override { return 0; }
+  void WriteInteger(const std::string&, int) override {}
 };
 
 }  // namespace tb::settings

@@ -1,6 +1,8 @@
 #include "settings/registry_functions.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "settings/registry_data.h"
 #include "settings/registry_key.h"
@@ -34,6 +36,19 @@ void Write(RegistryRoot root, const std::string& keyPath, const std::string& nam
   if (!key->Set(name, value)) throw ErrorFor(kFailedToSetData, name);
 }
 
+// The number of a REG_DWORD value; 0 when it is missing or the key cannot be opened.
+std::uint32_t ReadDword(RegistryRoot root, const std::string& keyPath, const std::string& name) {
+  const std::unique_ptr<RegistryKey> key = OpenKey(root, keyPath);
+  if (!key) return 0;
+  const std::optional<RegistryValue> value = key->Query(name);
+  if (!value) return 0;
+  // The size is checked before the type: data that cannot fit four bytes fails to be fetched at
+  // all, whatever its type.
+  if (value->data.size() > kDwordSize) throw ErrorFor(kFailedToGetData, name);
+  if (value->type != kRegDword) throw ErrorFor(kInvalidDataType, name);
+  return RegDwordNumber(value->data);
+}
+
 }  // namespace
 
 bool RegValueExists(RegistryRoot root, const std::string& keyPath, const std::string& name) {
@@ -63,15 +78,16 @@ std::string RegReadString(RegistryRoot root, const std::string& keyPath, const s
 }
 
 bool RegReadBool(RegistryRoot root, const std::string& keyPath, const std::string& name) {
-  const std::unique_ptr<RegistryKey> key = OpenKey(root, keyPath);
-  if (!key) return false;
-  const std::optional<RegistryValue> value = key->Query(name);
-  if (!value) return false;
-  // The size is checked before the type: data that cannot fit four bytes fails to be fetched at
-  // all, whatever its type.
-  if (value->data.size() > kDwordSize) throw ErrorFor(kFailedToGetData, name);
-  if (value->type != kRegDword) throw ErrorFor(kInvalidDataType, name);
-  return RegDwordNumber(value->data) != 0;
+  return ReadDword(root, keyPath, name) != 0;
+}
+
+void RegWriteInteger(RegistryRoot root, const std::string& keyPath, const std::string& name,
+                     int value) {
+  Write(root, keyPath, name, RegDwordValue(static_cast<std::uint32_t>(value)));
+}
+
+int RegReadInteger(RegistryRoot root, const std::string& keyPath, const std::string& name) {
+  return static_cast<int>(ReadDword(root, keyPath, name));
 }
 
 }  // namespace tb::settings

@@ -1,5 +1,5 @@
 #pragma once
-// The per-user settings: five small routines over the settings key. Each call opens the key
+// The per-user settings: seven small routines over the settings key. Each call opens the key
 // (creating it when missing), does one thing and closes it again; nothing is cached, so two
 // running copies share the values and the last write wins.
 
@@ -29,5 +29,10 @@ void RegWriteString(RegistryRoot root, const std::string& keyPath, const std::st
                     const std::string& value);
 std::string RegReadString(RegistryRoot root, const std::string& keyPath, const std::string& name);
 bool RegReadBool(RegistryRoot root, const std::string& keyPath, const std::string& name);
+// A REG_DWORD as a signed number: the four bytes of a negative number, and back. Missing reads 0;
+// the types and sizes that RegReadBool refuses, it refuses alike.
+void RegWriteInteger(RegistryRoot root, const std::string& keyPath, const std::string& name,
+                     int value);
+int RegReadInteger(RegistryRoot root, const std::string& keyPath, const std::string& name);
 
 }  // namespace tb::settings

@@ -44,6 +44,9 @@ ControlClass ClassOf(ControlKind kind) {
       return {WC_LISTVIEWW, LVS_REPORT | LVS_SHAREIMAGELISTS, WS_EX_CLIENTEDGE};
     case ControlKind::ProgressBar:
       return {PROGRESS_CLASSW, 0};
+    case ControlKind::SpinBox:
+      // The edit of the number; its arrows come from AttachUpDown.
+      return {WC_EDITW, ES_NUMBER | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
   }
   return {WC_STATICW, 0};
 }
@@ -56,6 +59,17 @@ HWND CreateControlOfKind(HWND parent, ControlKind kind, const char* text, bool t
   const DWORD style =
       commonStyle | control.style | (tabStop ? WS_TABSTOP : 0) | (enabled ? 0 : WS_DISABLED);
   return CreateControl(parent, control.name, Wide(text).c_str(), style, id, control.exStyle);
+}
+
+HWND AttachUpDown(HWND edit, int lowest, int highest, int value) {
+  const HWND arrows =
+      CreateControl(GetParent(edit), UPDOWN_CLASSW, L"",
+                    UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0);
+  SendMessageW(arrows, UDM_SETRANGE32, static_cast<WPARAM>(lowest), static_cast<LPARAM>(highest));
+  SendMessageW(arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
+  // Set once joined: the number is written into the edit only by a change of position.
+  SendMessageW(arrows, UDM_SETPOS32, 0, static_cast<LPARAM>(value));
+  return arrows;
 }
 
 bool LiesOnTop(ControlKind kind) {

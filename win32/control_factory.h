@@ -23,6 +23,11 @@ constexpr int ControlIdOf(Id id) {
 HWND CreateControlOfKind(HWND parent, window::ControlKind kind, const char* text, bool tabStop,
                          bool enabled, int id, DWORD commonStyle);
 
+// The arrows of a spin box's edit (made by CreateControlOfKind): they step its number within the
+// range, keep its text, and take the Up and Down keys in it. They stand at the edit's right end
+// and narrow it by their width; after the edit is placed again, UDM_SETBUDDY puts them back.
+HWND AttachUpDown(HWND edit, int lowest, int highest, int value);
+
 // Pictures, lines and labels take no focus and lie on top of the others.
 bool LiesOnTop(window::ControlKind kind);
 

@@ -37,8 +37,9 @@ class SettingsDialog::Panel : public WindowBase {
   }
 };
 
-SettingsDialog::SettingsDialog(settings::Preferences& store, Desktop& desktop, HWND owner)
-    : desktop_(desktop), logic_(store, *this) {
+SettingsDialog::SettingsDialog(settings::Preferences& store, Desktop& desktop, HWND owner,
+                               int processors)
+    : desktop_(desktop), logic_(store, *this, processors) {
   RegisterWindowClass(kDialogClass, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), false);
   const auto& layout = window::SettingsDialogLayout();
   // A fixed frame with the system menu and its close box only.
@@ -66,6 +67,16 @@ SettingsDialog::SettingsDialog(settings::Preferences& store, Desktop& desktop, H
   // Neither the default nor the cancel button: Enter and Escape do not press it.
   btnOK = Control(SettingsDialogControl::btnOK);
   CheckBox1 = Control(SettingsDialogControl::CheckBox1);
+  lblConvertUpTo = Control(SettingsDialogControl::lblConvertUpTo);
+  spnFilesAtOnce = Control(SettingsDialogControl::spnFilesAtOnce);
+  lblFilesAtOnce = Control(SettingsDialogControl::lblFilesAtOnce);
+  udFilesAtOnce = AttachUpDown(spnFilesAtOnce, 1, logic_.MostFilesAtOnce(), logic_.FilesAtOnce());
+  hints_ = std::make_unique<Tooltips>(Handle());
+  for (const window::ControlLayout<SettingsDialogControl>& control : layout.controls) {
+    if (*control.tooltip) hints_->Add(Control(control.id), Wide(control.tooltip));
+  }
+  // The arrows are part of the box.
+  hints_->Add(udFilesAtOnce, Wide(layout.Control(SettingsDialogControl::spnFilesAtOnce).tooltip));
   ShowChecked(window::SettingsCheckBox::CheckBox1,
               logic_.Checked(window::SettingsCheckBox::CheckBox1));
   ShowChecked(window::SettingsCheckBox::CheckBox2,
@@ -86,6 +97,8 @@ void SettingsDialog::Layout(const Scale& scale) {
     SetControlFont(Control(control.id), font_);
     Place(Control(control.id), DesignRectOf(control.rect), scale);
   }
+  // The arrows take their room from the newly placed edit again.
+  SendMessageW(udFilesAtOnce, UDM_SETBUDDY, reinterpret_cast<WPARAM>(spnFilesAtOnce), 0);
   const SIZE outer = OuterSize(Handle(), layout.clientWidth, layout.clientHeight);
   SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -123,6 +136,26 @@ void SettingsDialog::ShowChecked(window::SettingsCheckBox box, bool checked) {
                checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
+void SettingsDialog::ShowFilesAtOnce(int files) {
+  // The arrows write the number into the edit, which reports it back.
+  SendMessageW(udFilesAtOnce, UDM_SETPOS32, 0, static_cast<LPARAM>(files));
+}
+
+void SettingsDialog::FilesAtOnceEdited(WORD notification) {
+  // Joining the arrows to the edit writes its first number: nothing to report yet.
+  if (!udFilesAtOnce) return;
+  if (notification == EN_CHANGE) {
+    // A text that is no number of the range yet (empty, while typing) changes nothing.
+    BOOL invalid = FALSE;
+    const auto files = static_cast<int>(
+        SendMessageW(udFilesAtOnce, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&invalid)));
+    if (!invalid) logic_.FilesAtOnceChanged(files);
+  } else if (notification == EN_KILLFOCUS) {
+    // Leaving the box shows the number in force again over whatever was left typed.
+    ShowFilesAtOnce(logic_.FilesAtOnce());
+  }
+}
+
 void SettingsDialog::CloseDialog() {
   showing_ = false;
 }
@@ -134,8 +167,12 @@ void SettingsDialog::ShowError(const std::string& caption, const std::string& te
 LRESULT SettingsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND: {
-      if (HIWORD(wParam) != BN_CLICKED) return 0;
       const auto id = static_cast<SettingsDialogControl>(LOWORD(wParam) - kFirstControlId);
+      if (lParam != 0 && reinterpret_cast<HWND>(lParam) == spnFilesAtOnce) {
+        FilesAtOnceEdited(HIWORD(wParam));
+        return 0;
+      }
+      if (HIWORD(wParam) != BN_CLICKED) return 0;
       if (id == SettingsDialogControl::btnOK) {
         logic_.Confirm();
       } else if (id == SettingsDialogControl::CheckBox1 || id == SettingsDialogControl::CheckBox2) {

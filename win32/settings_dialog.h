@@ -1,7 +1,7 @@
 #pragma once
 // The settings dialog written with the system's own controls: its controls and the wiring of its
-// check boxes and its OK button to the dialog's rules (window/settings_dialog.h). It lives as long
-// as the program, hidden between showings.
+// check boxes, its box of files at once and its OK button to the dialog's rules
+// (window/settings_dialog.h). It lives as long as the program, hidden between showings.
 
 #include <windows.h>
 
@@ -11,6 +11,7 @@
 #include "settings/preferences.h"
 #include "win32/dpi.h"
 #include "win32/fonts.h"
+#include "win32/tooltips.h"
 #include "win32/window_base.h"
 #include "window/settings_dialog.h"
 #include "window/settings_dialog_layout.h"
@@ -22,8 +23,10 @@ class Desktop;
 
 class SettingsDialog : public WindowBase, public window::SettingsDialogView {
  public:
-  // Made hidden, owned by the main window; loads the stored options.
-  SettingsDialog(settings::Preferences& store, Desktop& desktop, HWND owner);
+  // Made hidden, owned by the main window; loads the stored options. The number of files at once
+  // ranges from 1 to processors.
+  SettingsDialog(settings::Preferences& store, Desktop& desktop, HWND owner,
+                 int processors = window::ProcessorCount());
   ~SettingsDialog() override;
 
   window::SettingsDialog& Logic() { return logic_; }
@@ -40,9 +43,17 @@ class SettingsDialog : public WindowBase, public window::SettingsDialogView {
   HWND Bevel1 = nullptr;
   HWND btnOK = nullptr;
   HWND CheckBox1 = nullptr;
+  HWND lblConvertUpTo = nullptr;
+  // The edit of the number; its arrows are udFilesAtOnce.
+  HWND spnFilesAtOnce = nullptr;
+  HWND lblFilesAtOnce = nullptr;
+  HWND udFilesAtOnce = nullptr;
+
+  std::wstring HintOf(HWND control) const { return hints_->HintOf(control); }
 
   // SettingsDialogView
   void ShowChecked(window::SettingsCheckBox box, bool checked) override;
+  void ShowFilesAtOnce(int files) override;
   void CloseDialog() override;
   void ShowError(const std::string& caption, const std::string& text) override;
 
@@ -54,6 +65,7 @@ class SettingsDialog : public WindowBase, public window::SettingsDialogView {
 
   void Layout(const Scale& scale);
   void CentreOver(HWND window);
+  void FilesAtOnceEdited(WORD notification);
   HWND Control(window::SettingsDialogControl id) const {
     return controls_[static_cast<std::size_t>(id)];
   }
@@ -63,6 +75,7 @@ class SettingsDialog : public WindowBase, public window::SettingsDialogView {
   // The controls, indexed by their ids in the layout table.
   std::vector<HWND> controls_;
   Font font_;
+  std::unique_ptr<Tooltips> hints_;
   bool showing_ = false;
   window::SettingsDialog logic_;
 };

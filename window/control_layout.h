@@ -21,6 +21,7 @@ enum class ControlKind {
   ComboBox,  // a list to choose one entry from, not typed into
   FileList,  // rows in columns with grid lines
   ProgressBar,
+  SpinBox,  // a whole number, typed or stepped with arrows, within a range the view sets
 };
 
 enum class WindowPicture { None, Banner, SocialLink, Logo };

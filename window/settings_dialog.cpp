@@ -1,11 +1,13 @@
 #include "window/settings_dialog.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace tb::window {
 
-SettingsDialog::SettingsDialog(settings::Preferences& store, SettingsDialogView& view)
-    : store_(store), view_(view) {}
+SettingsDialog::SettingsDialog(settings::Preferences& store, SettingsDialogView& view,
+                               int processors)
+    : store_(store), view_(view), mostFilesAtOnce_(std::max(1, processors)) {}
 
 bool SettingsDialog::Checked(SettingsCheckBox box) const {
   return box == SettingsCheckBox::CheckBox1 ? checkBox1_ : checkBox2_;
@@ -20,11 +22,28 @@ void SettingsDialog::LoadStoredOptions() {
     if (const std::optional<bool> powerOff = store_.PowerOff()) {
       SetChecked(SettingsCheckBox::CheckBox2, *powerOff);
     }
+    const int files = BoundedFilesAtOnce(store_.FilesAtOnce(), mostFilesAtOnce_);
+    if (files != filesAtOnce_) {
+      filesAtOnce_ = files;
+      view_.ShowFilesAtOnce(files);
+    }
   });
 }
 
 void SettingsDialog::CheckBoxChanged(SettingsCheckBox box, bool checked) {
   RunHandler(view_, [&] { SetChecked(box, checked); });
+}
+
+void SettingsDialog::FilesAtOnceChanged(int files) {
+  RunHandler(view_, [&] {
+    // The views keep the box within its range; a number outside it is taken to the nearest end.
+    const int bounded = BoundedFilesAtOnce(files, mostFilesAtOnce_);
+    if (bounded != files) view_.ShowFilesAtOnce(bounded);
+    if (bounded == filesAtOnce_) return;
+    // The box keeps its new number even when the write fails, as a check box keeps its state.
+    filesAtOnce_ = bounded;
+    store_.SetFilesAtOnce(bounded);
+  });
 }
 
 void SettingsDialog::Confirm() {

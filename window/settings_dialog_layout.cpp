@@ -7,12 +7,14 @@ using enum SettingsDialogControl;
 using enum ControlKind;
 
 constexpr int kClientWidth = 524;
-constexpr int kClientHeight = 240;
+// The row of files at once lies below the check boxes, as far below the second as that lies below
+// the first; everything under it moved down by as much.
+constexpr int kClientHeight = 263;
 
-// The check boxes lie on the dialog's white, OK on a grey band along the bottom.
+// The options lie on the dialog's white, OK on a grey band along the bottom.
 constexpr ControlLayout<SettingsDialogControl> kControls[] = {
     {.id = Bevel2, .name = "Bevel2", .kind = EtchedLine, .rect = {0, 0, kClientWidth, 2}},
-    {.id = Bevel1, .name = "Bevel1", .kind = EtchedLine, .rect = {0, 182, kClientWidth, 2}},
+    {.id = Bevel1, .name = "Bevel1", .kind = EtchedLine, .rect = {0, 205, kClientWidth, 2}},
     {.id = CheckBox2,
      .name = "CheckBox2",
      .kind = CheckBox,
@@ -22,7 +24,7 @@ constexpr ControlLayout<SettingsDialogControl> kControls[] = {
     {.id = Panel1,
      .name = "Panel1",
      .kind = Panel,
-     .rect = {0, 184, kClientWidth, 56},
+     .rect = {0, 207, kClientWidth, 56},
      .background = Colour{248, 248, 248}},
     {.id = btnOK,
      .name = "btnOK",
@@ -37,6 +39,23 @@ constexpr ControlLayout<SettingsDialogControl> kControls[] = {
      .rect = {24, 62, 479, 17},
      .text = "Play a sound when done",
      .tabOrder = 2},
+    // The texts' line lies where the box's own text does.
+    {.id = lblConvertUpTo,
+     .name = "lblConvertUpTo",
+     .kind = Label,
+     .rect = {24, 87, 74, 13},
+     .text = "Convert up to"},
+    {.id = spnFilesAtOnce,
+     .name = "spnFilesAtOnce",
+     .kind = SpinBox,
+     .rect = {100, 83, 48, 21},
+     .tooltip = kFilesAtOnceAdvice,
+     .tabOrder = 3},
+    {.id = lblFilesAtOnce,
+     .name = "lblFilesAtOnce",
+     .kind = Label,
+     .rect = {154, 87, 200, 13},
+     .text = "files at once"},
 };
 static_assert(std::size(kControls) == kSettingsDialogControlCount);
 

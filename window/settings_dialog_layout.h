@@ -6,9 +6,25 @@
 namespace tb::window {
 
 // In declared order; the table lists them in creation order.
-enum class SettingsDialogControl { CheckBox2, Bevel2, Panel1, Bevel1, btnOK, CheckBox1 };
+enum class SettingsDialogControl {
+  CheckBox2,
+  Bevel2,
+  Panel1,
+  Bevel1,
+  btnOK,
+  CheckBox1,
+  // One row: "Convert up to", the box of the number, "files at once".
+  lblConvertUpTo,
+  spnFilesAtOnce,
+  lblFilesAtOnce,
+};
 
-inline constexpr int kSettingsDialogControlCount = 6;
+inline constexpr int kSettingsDialogControlCount = 9;
+
+// The hint of the box of files converted at once: which number pays on which machine.
+inline constexpr const char* kFilesAtOnceAdvice =
+    "More than one file at once pays on machines with more processors than one encoder keeps "
+    "busy";
 
 const WindowLayout<SettingsDialogControl>& SettingsDialogLayout();
 

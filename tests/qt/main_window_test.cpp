@@ -284,7 +284,7 @@ TEST_F(MainWindowTest, SettingsShowsTheDialogModallyCentredOverTheWindow) {
   const QRect window = Form().frameGeometry();
   const QSize frame = window.size() - Form().size();
   EXPECT_EQ(dialogAt.x(), window.left() + (window.width() - 524 - frame.width()) / 2);
-  EXPECT_EQ(dialogAt.y(), window.top() + (window.height() - 240 - frame.height()) / 2);
+  EXPECT_EQ(dialogAt.y(), window.top() + (window.height() - 263 - frame.height()) / 2);
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowNotesTheCloseCommandButMinimisingDoesNot) {

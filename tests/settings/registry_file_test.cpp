@@ -8,6 +8,7 @@
 
 #include <fstream>
 
+#include "settings/preferences.h"
 #include "settings/registry_data.h"
 #include "settings/registry_functions.h"
 #include "tests/settings/registry_value_printer.h"
@@ -95,6 +96,22 @@ TEST_F(StoreFileTest, KeepsTypesAndWhatTheUserWroteByHand) {
   EXPECT_EQ(ReadFile(store_), expected);
   EXPECT_EQ(settings::OpenCurrentUserKey(RegistryKeyPath)->Query("Expandable"),
             (RegistryValue{kRegExpandSz, RegSzValue("%A%").data}));
+}
+
+TEST_F(StoreFileTest, TheFilesAtOnceLieBesideTheTwoOptionsAsANumber) {
+  fs::create_directories(store_.parent_path());
+  // As an earlier version left it: no number yet.
+  const std::string earlier =
+      kHeader + "\n" + kSection + "\"CheckBox1\"=dword:00000000\n\"CheckBox2\"=dword:00000001\n";
+  WriteFile(store_, earlier);
+  Preferences preferences;
+  EXPECT_EQ(preferences.FilesAtOnce(), std::nullopt);
+
+  preferences.SetFilesAtOnce(2);
+  EXPECT_EQ(ReadFile(store_), earlier + "\"FilesAtOnce\"=dword:00000002\n");
+  EXPECT_EQ(preferences.FilesAtOnce(), 2);
+  EXPECT_EQ(preferences.PlaySound(), false);
+  EXPECT_EQ(preferences.PowerOff(), true);
 }
 
 TEST_F(StoreFileTest, AStoreThatIsNoRegistryTextGivesDefaultsAndIsKeptAsideWhenWritten) {

@@ -50,14 +50,14 @@ class SettingsTest : public ::testing::Test {
   const std::string keyPath_ = NewTestKeyPath();
 };
 
-enum class Read { Exists, Bool, String };
+enum class Read { Exists, Bool, Integer, String };
 
 struct StoredCase {
   const char* what;
   const char* name;
   std::optional<RegistryValue> stored;
   Read read;
-  std::string result;  // "true" and "false" for the boolean results
+  std::string result;  // "true" and "false" for the boolean results, digits for the numbers
   std::string error;   // the error raised instead, if any
 
   friend void PrintTo(const StoredCase& c, std::ostream* out) { *out << c.what; }
@@ -82,6 +82,15 @@ const StoredCase kStoredCases[] = {
      "Invalid data type for 'CheckBox2'"},
     {"EightByteNumber_AsBool", "CheckBox2", Raw(11, {1, 0, 0, 0, 0, 0, 0, 0}), Read::Bool, "",
      "Failed to get data for 'CheckBox2'"},
+    {"Missing_ReadsZero", "FilesAtOnce", std::nullopt, Read::Integer, "0", ""},
+    {"Dword3_ReadsThree", "FilesAtOnce", RegDwordValue(3), Read::Integer, "3", ""},
+    {"DwordWithTheTopBitSet_ReadsNegative", "FilesAtOnce", RegDwordValue(0xFFFFFFFE), Read::Integer,
+     "-2", ""},
+    {"ShortData_ReadsWhatItHolds", "FilesAtOnce", Raw(kRegDword, {2}), Read::Integer, "2", ""},
+    {"Text_AsInteger", "FilesAtOnce", RegSzValue("4"), Read::Integer, "",
+     "Invalid data type for 'FilesAtOnce'"},
+    {"EightByteNumber_AsInteger", "FilesAtOnce", Raw(11, {4, 0, 0, 0, 0, 0, 0, 0}), Read::Integer,
+     "", "Failed to get data for 'FilesAtOnce'"},
     {"ExpandableText_ReadsUnexpanded", "edOutputDir",
      Raw(kRegExpandSz, RegSzValue("%USERPROFILE%\\Videos\\").data), Read::String,
      "%USERPROFILE%\\Videos\\", ""},
@@ -103,6 +112,8 @@ TEST_P(StoredValues, ReadAsTheRegistryWouldGiveThem) {
         return RegValueExists(kRoot, keyPath_, c.name) ? "true" : "false";
       case Read::Bool:
         return RegReadBool(kRoot, keyPath_, c.name) ? "true" : "false";
+      case Read::Integer:
+        return std::to_string(RegReadInteger(kRoot, keyPath_, c.name));
       case Read::String:
         return RegReadString(kRoot, keyPath_, c.name);
     }
@@ -145,6 +156,14 @@ TEST_F(SettingsTest, SwitchingAnOptionOffStoresZeroAndKeepsTheValue) {
   EXPECT_FALSE(RegReadBool(kRoot, keyPath_, "CheckBox2"));
 }
 
+TEST_F(SettingsTest, ANumberIsStoredAsFourBytesAndReadBackWithItsSign) {
+  for (const int number : {2, 0, -1, 1 << 30}) {
+    RegWriteInteger(kRoot, keyPath_, "FilesAtOnce", number);
+    EXPECT_EQ(Stored("FilesAtOnce"), RegDwordValue(static_cast<std::uint32_t>(number)));
+    EXPECT_EQ(RegReadInteger(kRoot, keyPath_, "FilesAtOnce"), number);
+  }
+}
+
 TEST_F(SettingsTest, AWriteReplacesAValueOfAnotherType) {
   Store("CheckBox1", RegSzValue("ABCD"));
   RegWriteBool(kRoot, keyPath_, "CheckBox1", true);
@@ -159,8 +178,10 @@ TEST_F(SettingsTest, AKeyThatCannotBeOpenedGivesDefaultsAndStoresNothingSilently
   EXPECT_FALSE(settings::OpenCurrentUserKey(unopenable));
   EXPECT_NO_THROW(RegWriteBool(kRoot, unopenable, "CheckBox1", true));
   EXPECT_NO_THROW(RegWriteString(kRoot, unopenable, "edOutputDir", "C:\\Videos\\"));
+  EXPECT_NO_THROW(RegWriteInteger(kRoot, unopenable, "FilesAtOnce", 2));
   EXPECT_FALSE(RegValueExists(kRoot, unopenable, "CheckBox1"));
   EXPECT_FALSE(RegReadBool(kRoot, unopenable, "CheckBox1"));
+  EXPECT_EQ(RegReadInteger(kRoot, unopenable, "FilesAtOnce"), 0);
   EXPECT_EQ(RegReadString(kRoot, unopenable, "edOutputDir"), "");
 }
 

@@ -20,7 +20,7 @@ using window::WindowLayout;
 bool TakesFocus(ControlKind kind) {
   return kind == ControlKind::Button || kind == ControlKind::CheckBox ||
          kind == ControlKind::Edit || kind == ControlKind::ComboBox ||
-         kind == ControlKind::FileList;
+         kind == ControlKind::FileList || kind == ControlKind::SpinBox;
 }
 
 bool Overlap(const LayoutRect& one, const LayoutRect& other) {
@@ -116,7 +116,7 @@ TEST(ControlLayoutTest, TheMainWindowsTable) {
 
 TEST(ControlLayoutTest, TheSettingsDialogsTable) {
   const auto& layout = window::SettingsDialogLayout();
-  EXPECT_EQ(layout.controls.size(), 6u);
+  EXPECT_EQ(layout.controls.size(), 9u);
   ExpectBuildableWithOneKeyboardOrder(layout);
   ExpectHintsWhereThePointerIsSeen(layout);
   ExpectNoControlCoversAnother(layout);

@@ -118,4 +118,9 @@ void FakeSettingsDialogView::ShowChecked(window::SettingsCheckBox box, bool chec
       (checked ? "1" : "0"));
 }
 
+void FakeSettingsDialogView::ShowFilesAtOnce(int files) {
+  shownFiles = files;
+  shownChanges.push_back("FilesAtOnce=" + std::to_string(files));
+}
+
 }  // namespace tb::test

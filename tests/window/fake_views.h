@@ -113,14 +113,17 @@ class FakeMainWindowView : public window::MainWindowView {
 
 class FakeSettingsDialogView : public window::SettingsDialogView {
  public:
-  // What the boxes show, and every state they were set to, in order ("CheckBox2=1").
+  // What the boxes show, and every state they were set to, in order ("CheckBox2=1",
+  // "FilesAtOnce=2").
   std::map<window::SettingsCheckBox, bool> shown{{window::SettingsCheckBox::CheckBox1, true},
                                                  {window::SettingsCheckBox::CheckBox2, false}};
+  int shownFiles = 1;
   std::vector<std::string> shownChanges;
   int closes = 0;
   std::vector<std::string> errors;
 
   void ShowChecked(window::SettingsCheckBox box, bool checked) override;
+  void ShowFilesAtOnce(int files) override;
   void CloseDialog() override { ++closes; }
   void ShowError(const std::string& caption, const std::string& text) override {
     errors.push_back(caption + ": " + text);

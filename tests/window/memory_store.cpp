@@ -39,6 +39,22 @@ void MemoryStore::WriteBool(const std::string& name, bool value) {
   SetNumber(name, value ? 1 : 0);
 }
 
+int MemoryStore::ReadInteger(const std::string& name) {
+  const auto found = values.find(name);
+  if (found == values.end()) return 0;
+  if (!found->second.isNumber) {
+    throw settings::RegistryError("Invalid data type for '" + name + "'");
+  }
+  // The four bytes of a REG_DWORD, read with their sign.
+  return static_cast<int>(found->second.number);
+}
+
+void MemoryStore::WriteInteger(const std::string& name, int value) {
+  FailIfAsked(name);
+  writes.push_back(name + "=" + std::to_string(value));
+  SetNumber(name, static_cast<unsigned>(value));
+}
+
 void MemoryStore::FailIfAsked(const std::string& name) const {
   if (std::ranges::find(failingWrites, name) != failingWrites.end()) {
     throw settings::RegistryError("Failed to set data for '" + name + "'");

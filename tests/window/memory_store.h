@@ -36,6 +36,8 @@ class MemoryStore : public settings::Preferences {
   void WriteString(const std::string& name, const std::string& value) override;
   bool ReadBool(const std::string& name) override;
   void WriteBool(const std::string& name, bool value) override;
+  int ReadInteger(const std::string& name) override;
+  void WriteInteger(const std::string& name, int value) override;
 
  private:
   void FailIfAsked(const std::string& name) const;

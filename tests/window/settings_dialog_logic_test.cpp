@@ -1,8 +1,10 @@
 // The settings dialog's rules: the load at creation with its write-back, a write at every change
-// of state and at nothing else, the errors, and OK.
+// of state and at nothing else, the number of files at once within the machine's processors, the
+// errors, and OK.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "tests/window/fake_views.h"
@@ -115,6 +117,77 @@ TEST(SettingsDialogLogicTest, AFailedWriteIsShownAndTheBoxKeepsItsNewState) {
   EXPECT_TRUE(dialog.Checked(SettingsCheckBox::CheckBox2));
   EXPECT_EQ(view.errors, Texts({"Tesselbrook: Failed to set data for 'CheckBox2'"}));
   EXPECT_FALSE(store.values.contains("CheckBox2"));
+}
+
+TEST(SettingsDialogLogicTest, TheStoredFilesAtOnceAreShownWithinTheProcessorsAndNotWrittenBack) {
+  const struct {
+    const char* name;
+    std::optional<unsigned> stored;
+    int processors;
+    int files;
+  } cases[] = {
+      {"NothingStored", {}, 4, 1},
+      {"WithinTheRange", 3u, 4, 3},
+      {"AllProcessors", 4u, 4, 4},
+      {"MoreThanProcessors", 8u, 2, 2},
+      {"Zero", 0u, 4, 1},
+      {"Negative", 0xFFFFFFFBu, 4, 1},
+      // A system that cannot count its processors gives 0: one file at a time.
+      {"NoProcessorsCounted", 3u, 0, 1},
+  };
+  for (const auto& sample : cases) {
+    FakeSettingsDialogView view;
+    MemoryStore store;
+    if (sample.stored) store.SetNumber("FilesAtOnce", *sample.stored);
+    window::SettingsDialog dialog(store, view, sample.processors);
+    dialog.LoadStoredOptions();
+    EXPECT_EQ(dialog.FilesAtOnce(), sample.files) << sample.name;
+    EXPECT_EQ(view.shownFiles, sample.files) << sample.name;
+    EXPECT_EQ(dialog.MostFilesAtOnce(), std::max(1, sample.processors)) << sample.name;
+    EXPECT_TRUE(store.writes.empty()) << sample.name;
+    EXPECT_TRUE(view.errors.empty()) << sample.name;
+  }
+}
+
+TEST(SettingsDialogLogicTest, EveryNewNumberOfFilesIsWrittenWithinTheRange) {
+  FakeSettingsDialogView view;
+  MemoryStore store;
+  window::SettingsDialog dialog(store, view, 4);
+  dialog.LoadStoredOptions();
+  dialog.FilesAtOnceChanged(3);
+  dialog.FilesAtOnceChanged(3);  // the number it has: nothing
+  dialog.FilesAtOnceChanged(1);
+  dialog.FilesAtOnceChanged(9);  // beyond the range: the highest, shown and written
+  dialog.FilesAtOnceChanged(0);
+  EXPECT_EQ(store.writes,
+            Texts({"FilesAtOnce=3", "FilesAtOnce=1", "FilesAtOnce=4", "FilesAtOnce=1"}));
+  EXPECT_EQ(view.shownChanges, Texts({"FilesAtOnce=4", "FilesAtOnce=1"}));
+  EXPECT_EQ(dialog.FilesAtOnce(), 1);
+}
+
+TEST(SettingsDialogLogicTest, AFilesAtOnceErrorIsShownAndTheBoxKeepsItsNumber) {
+  {
+    // The two options load before it.
+    FakeSettingsDialogView view;
+    MemoryStore store;
+    store.SetNumber("CheckBox2", 1);
+    store.SetText("FilesAtOnce", "2");
+    window::SettingsDialog dialog(store, view, 4);
+    dialog.LoadStoredOptions();
+    EXPECT_TRUE(dialog.Checked(SettingsCheckBox::CheckBox2));
+    EXPECT_EQ(dialog.FilesAtOnce(), 1);
+    EXPECT_EQ(view.errors, Texts({"Tesselbrook: Invalid data type for 'FilesAtOnce'"}));
+  }
+  {
+    FakeSettingsDialogView view;
+    MemoryStore store;
+    store.failingWrites = {"FilesAtOnce"};
+    window::SettingsDialog dialog(store, view, 4);
+    dialog.FilesAtOnceChanged(2);
+    EXPECT_EQ(dialog.FilesAtOnce(), 2);
+    EXPECT_EQ(view.errors, Texts({"Tesselbrook: Failed to set data for 'FilesAtOnce'"}));
+    EXPECT_FALSE(store.values.contains("FilesAtOnce"));
+  }
 }
 
 TEST(SettingsDialogLogicTest, OkClosesTheDialogAndStoresNothing) {
