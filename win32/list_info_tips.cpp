@@ -44,7 +44,7 @@ bool ListInfoTips::Watch(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
     case WM_RBUTTONUP:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP: {
-      MSG relayed{list_, message, wParam, lParam, GetMessageTime(), {}};
+      MSG relayed{list_, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
       SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
       return false;
     }
