@@ -5,8 +5,10 @@
 //
 //   tesselbrook_render_window.exe SIGNAL_FOLDER
 //
-// For each picture it writes SIGNAL_FOLDER\picture, one line "FILE LEFT TOP WIDTH HEIGHT" (the
-// picture's file name and its place on the screen), and goes on once that file has been deleted.
+// For each picture it writes SIGNAL_FOLDER\picture, a line "FILE LEFT TOP WIDTH HEIGHT" (the
+// picture's file name and its place on the screen), then a line "LEFT TOP WIDTH HEIGHT" for each
+// window to be taken on its own and drawn over it (a tooltip, which a picture of the virtual
+// display's screen shows black), and goes on once that file has been deleted.
 
 #include <windows.h>
 
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "settings/preferences.h"
 #include "win32/desktop.h"
@@ -51,11 +54,17 @@ void RunMessagesFor(DWORD milliseconds) {
 }
 
 // Asks for the picture of that part of the screen, and waits until it has been taken.
-bool Offer(const std::filesystem::path& signals, const char* file, const RECT& place) {
+bool Offer(const std::filesystem::path& signals, const char* file, const RECT& place,
+           const std::vector<RECT>& over = {}) {
   {
-    std::ofstream(signals / "picture.new")
-        << file << ' ' << place.left << ' ' << place.top << ' ' << place.right - place.left << ' '
-        << place.bottom - place.top << '\n';
+    std::ofstream request(signals / "picture.new", std::ios::binary);
+    const auto line = [&request](const RECT& rect) {
+      request << rect.left << ' ' << rect.top << ' ' << rect.right - rect.left << ' '
+              << rect.bottom - rect.top << '\n';
+    };
+    request << file << ' ';
+    line(place);
+    for (const RECT& window : over) line(window);
   }
   std::filesystem::rename(signals / "picture.new", signals / "picture");
   const DWORD start = GetTickCount();
@@ -72,8 +81,8 @@ RECT PlaceOf(HWND window) {
   return place;
 }
 
-// Rests the pointer on the row's file name until its tooltip shows; the window and the tooltip
-// together, or nothing when it did not show.
+// Rests the pointer on the row's file name until its tooltip shows; the tooltip's place, or
+// nothing when it did not show.
 std::optional<RECT> ShowRowTooltip(tb::win32::MainWindow& form, int row) {
   RECT label{LVIR_LABEL, 0, 0, 0};
   SendMessageW(form.Lv, LVM_GETITEMRECT, static_cast<WPARAM>(row),
@@ -90,11 +99,7 @@ std::optional<RECT> ShowRowTooltip(tb::win32::MainWindow& form, int row) {
     tb::win32::WaitForEvents({}, 50);
   }
   RunMessagesFor(500);
-  RECT both;
-  const RECT window = PlaceOf(form.Handle());
-  const RECT tooltip = PlaceOf(tip);
-  UnionRect(&both, &window, &tooltip);
-  return both;
+  return PlaceOf(tip);
 }
 
 }  // namespace
@@ -139,8 +144,15 @@ int main(int argc, char** argv) {
   RunMessagesFor(1000);
   offered = offered && Offer(signals, "main-window-finished-windows.png", PlaceOf(form.Handle()));
 
-  const std::optional<RECT> withTooltip = ShowRowTooltip(form, tb::window::kSampleFailedRow);
-  if (!withTooltip) std::fputs("the row's tooltip did not show\n", stderr);
-  offered = offered && withTooltip && Offer(signals, "row-tooltip-windows.png", *withTooltip);
+  const std::optional<RECT> tooltip = ShowRowTooltip(form, tb::window::kSampleFailedRow);
+  if (!tooltip) std::fputs("the row's tooltip did not show\n", stderr);
+  if (tooltip) {
+    // The window and the tooltip, which may reach beyond it.
+    RECT both;
+    const RECT window = PlaceOf(form.Handle());
+    UnionRect(&both, &window, &*tooltip);
+    offered = offered && Offer(signals, "row-tooltip-windows.png", both, {*tooltip});
+  }
+  offered = offered && tooltip;
   return offered ? 0 : 1;
 }
