@@ -74,6 +74,8 @@ MainWindow::MainWindow(Services services)
 
 MainWindow::~MainWindow() {
   StopDialogKeys(Handle());
+  // The list's last messages, as the window is destroyed, must not reach its row tips.
+  RemoveWindowSubclass(Lv, &MainWindow::ListProcedure, kDropSubclass);
   if (bannerBrush_) DeleteObject(bannerBrush_);
 }
 
