@@ -5,10 +5,14 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyledItemDelegate>
 #include <QUrl>
 #include <algorithm>
+
+#include "qt/file_list_model.h"
 
 namespace tb::qt {
 namespace {
@@ -22,6 +26,19 @@ std::string LocalPath(const QUrl& url) {
   }
   return QDir::toNativeSeparators(url.toLocalFile()).toStdString();
 }
+
+// The File column's cells: two files deep in one folder differ in their names, at the end of
+// their paths, so the middle goes when the column is too narrow.
+class PathDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->textElideMode = Qt::ElideMiddle;
+  }
+};
 
 }  // namespace
 
@@ -46,6 +63,17 @@ FileListView::FileListView(QWidget* parent) : QTableView(parent) {
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setStretchLastSection(false);
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  setItemDelegateForColumn(FileListModel::kFileColumn, new PathDelegate(this));
+}
+
+void FileListView::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Delete)) {
+    event->accept();
+    emit removeWanted();
+    return;
+  }
+  // Ctrl+A (select all) is the view's own.
+  QTableView::keyPressEvent(event);
 }
 
 void FileListView::contextMenuEvent(QContextMenuEvent* event) {

@@ -1,6 +1,8 @@
 #pragma once
 // The file list as the window shows it: report view with grid lines, whole rows selected, several
-// at a time, nothing edited in place. Files and folders dropped on it are handed to the window.
+// at a time, nothing edited in place. A path too long for its column loses its middle, so that the
+// file's name stays in sight. Files and folders dropped on it are handed to the window; Delete asks
+// for the selected rows to go, and Ctrl+A selects every row.
 
 #include <QTableView>
 #include <functional>
@@ -25,12 +27,15 @@ class FileListView : public QTableView {
   void filesDropped(const std::vector<std::string>& paths);
   // A double-click on a row, or "Show encoder log" in its context menu.
   void encoderLogWanted(int row);
+  // The Delete key, whatever is selected.
+  void removeWanted();
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   bool Accepts(const QMimeData* data) const;

@@ -124,6 +124,10 @@ void MainWindow::ConnectHandlers() {
           [this](const std::vector<std::string>& paths) { logic_.FilesDropped(paths); });
   connect(Lv, &FileListView::encoderLogWanted, this,
           [this](int row) { logic_.ShowEncoderLog(row); });
+  // Delete does what Remove does, and only while Remove may be clicked.
+  connect(Lv, &FileListView::removeWanted, this, [this] {
+    if (logic_.ButtonEnabled(RunButton::Remove)) logic_.RemoveSelected();
+  });
   // A running batch takes them from its next row.
   connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { logic_.PresetChanged(); });
   connect(edOutputDir, &QLineEdit::textChanged, this, [this] { logic_.OutputFolderChanged(); });

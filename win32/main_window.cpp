@@ -11,6 +11,7 @@
 #include "win32/control_factory.h"
 #include "win32/desktop.h"
 #include "win32/message_loop.h"
+#include "win32/middle_elided_path.h"
 #include "win32/open_files_hand_off.h"
 #include "win32/resource_ids.h"
 #include "win32/settings_dialog.h"
@@ -31,6 +32,8 @@ constexpr UINT kShowEncoderLog = 1;
 constexpr UINT kAddHandedFiles = WM_APP + 1;
 // Posted by the batch's thread: events wait to be shown.
 constexpr UINT kBatchEvents = WM_APP + 2;
+// The room the list keeps beside the File column's text: around its icon and at the text's ends.
+constexpr int kFileTextMargins = 14;
 
 using window::MainWindowControl;
 
@@ -71,6 +74,8 @@ MainWindow::MainWindow(Services services)
 
 MainWindow::~MainWindow() {
   StopDialogKeys(Handle());
+  // The list's last messages, as the window is destroyed, must not reach its row tips.
+  RemoveWindowSubclass(Lv, &MainWindow::ListProcedure, kDropSubclass);
   if (bannerBrush_) DeleteObject(bannerBrush_);
 }
 
@@ -115,12 +120,10 @@ void MainWindow::BuildControls() {
                     reinterpret_cast<DWORD_PTR>(this));
   ShowProgress(window::ProgressBarFor(0, 0));
 
-  const DWORD extended =
-      LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER;
+  // The rows' info tips are the window's own (ListInfoTips), on every system alike.
+  const DWORD extended = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER;
   SendMessageW(Lv, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
-  // A row's tooltip has several lines.
-  SendMessageW(reinterpret_cast<HWND>(SendMessageW(Lv, LVM_GETTOOLTIPS, 0, 0)), TTM_SETMAXTIPWIDTH,
-               0, 800);
+  rowTips_ = std::make_unique<ListInfoTips>(Lv);
   SendMessageW(Lv, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(icons_->List()));
   int columnAt = 0;
   for (const window::ListColumn& title : window::kFileListColumns) {
@@ -387,13 +390,52 @@ LRESULT MainWindow::OnNotify(const NMHDR& header, LPARAM lParam) {
     if (row >= 0) logic_.ShowEncoderLog(row);
   } else if (header.code == LVN_GETINFOTIPW) {
     auto* tip = reinterpret_cast<NMLVGETINFOTIPW*>(lParam);
-    if (tip->iItem >= 0 && tip->iItem < static_cast<int>(rowTooltips_.size()) &&
+    if (tip->iItem >= 0 && tip->iItem < static_cast<int>(shownRows_.size()) &&
         tip->cchTextMax > 0) {
-      lstrcpynW(tip->pszText, rowTooltips_[static_cast<std::size_t>(tip->iItem)].c_str(),
+      lstrcpynW(tip->pszText, shownRows_[static_cast<std::size_t>(tip->iItem)].tooltip.c_str(),
                 tip->cchTextMax);
     }
+  } else if (header.code == LVN_GETDISPINFOW) {
+    GiveFileText(*reinterpret_cast<NMLVDISPINFOW*>(lParam));
+  } else if (header.code == LVN_KEYDOWN) {
+    OnListKey(reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey);
   }
   return 0;
+}
+
+void MainWindow::OnListKey(WORD key) {
+  // Delete does what Remove does, and only while Remove may be clicked.
+  if (key == VK_DELETE && logic_.ButtonEnabled(RunButton::Remove)) {
+    logic_.RemoveSelected();
+  } else if (key == 'A' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+    LVITEMW selected{};
+    selected.stateMask = LVIS_SELECTED;
+    selected.state = LVIS_SELECTED;
+    SendMessageW(Lv, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(&selected));
+  }
+}
+
+void MainWindow::GiveFileText(NMLVDISPINFOW& info) const {
+  LVITEMW& item = info.item;
+  if (item.iSubItem != 0 || !(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0 ||
+      item.iItem < 0 || item.iItem >= static_cast<int>(shownRows_.size())) {
+    return;
+  }
+  // The label's width: the column's, less the icon and the space the list keeps around its text.
+  int iconWidth = 0;
+  int iconHeight = 0;
+  ImageList_GetIconSize(icons_->List(), &iconWidth, &iconHeight);
+  const int width = static_cast<int>(SendMessageW(Lv, LVM_GETCOLUMNWIDTH, 0, 0)) - iconWidth -
+                    Scale::Of(Lv)(kFileTextMargins);
+  const HDC dc = GetDC(Lv);
+  const HGDIOBJ oldFont =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(Lv, WM_GETFONT, 0, 0)));
+  const std::wstring shown =
+      MiddleElidedPath(dc, shownRows_[static_cast<std::size_t>(item.iItem)].path, width);
+  SelectObject(dc, oldFont);
+  ReleaseDC(Lv, dc);
+  lstrcpynW(item.pszText, shown.c_str(), item.cchTextMax);
 }
 
 void MainWindow::OfferEncoderLog(POINT screen) {
@@ -436,10 +478,13 @@ void MainWindow::Close() {
 
 LRESULT CALLBACK MainWindow::ListProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR, DWORD_PTR self) {
+  auto* window = reinterpret_cast<MainWindow*>(self);
   if (message == WM_DROPFILES) {
-    reinterpret_cast<MainWindow*>(self)->FilesDropped(reinterpret_cast<HDROP>(wParam));
+    window->FilesDropped(reinterpret_cast<HDROP>(wParam));
     return 0;
   }
+  LRESULT answer = 0;
+  if (window->rowTips_ && window->rowTips_->Watch(message, wParam, lParam, answer)) return answer;
   return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
@@ -532,16 +577,16 @@ void MainWindow::AppendRows(const std::vector<window::FileRow>& rows) {
   SendMessageW(Lv, WM_SETREDRAW, FALSE, 0);
   int at = static_cast<int>(SendMessageW(Lv, LVM_GETITEMCOUNT, 0, 0));
   for (const window::FileRow& row : rows) {
-    std::wstring caption = Wide(row.caption);
+    // The File column's text is asked for whenever it is drawn, shortened to the column's width.
     LVITEMW item{};
     item.mask = LVIF_TEXT | LVIF_IMAGE;
     item.iItem = at;
-    item.pszText = caption.data();
+    item.pszText = LPSTR_TEXTCALLBACKW;
     item.iImage = row.imageIndex;
+    shownRows_.insert(shownRows_.begin() + at, {Wide(row.caption), Wide(window::Tooltip(row))});
     at = static_cast<int>(SendMessageW(Lv, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
     SetListText(Lv, at, 1, row.sizeText);
     SetListText(Lv, at, 2, row.status);
-    rowTooltips_.insert(rowTooltips_.begin() + at, Wide(window::Tooltip(row)));
     ++at;
   }
   SendMessageW(Lv, WM_SETREDRAW, TRUE, 0);
@@ -552,13 +597,15 @@ void MainWindow::RemoveRows(int first, int count) {
   for (int row = first + count - 1; row >= first; --row) {
     SendMessageW(Lv, LVM_DELETEITEM, static_cast<WPARAM>(row), 0);
   }
-  rowTooltips_.erase(rowTooltips_.begin() + first, rowTooltips_.begin() + first + count);
+  shownRows_.erase(shownRows_.begin() + first, shownRows_.begin() + first + count);
+  rowTips_->Forget();
 }
 
 void MainWindow::ClearRows() {
   SendMessageW(Lv, WM_SETREDRAW, FALSE, 0);
   SendMessageW(Lv, LVM_DELETEALLITEMS, 0, 0);
-  rowTooltips_.clear();
+  shownRows_.clear();
+  rowTips_->Forget();
   SendMessageW(Lv, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(Lv, nullptr, TRUE);
 }
@@ -568,7 +615,8 @@ void MainWindow::ShowRowStatus(int row, const std::string& status) {
 }
 
 void MainWindow::ShowRowTooltip(int row, const std::string& text) {
-  rowTooltips_.at(static_cast<std::size_t>(row)) = Wide(text);
+  shownRows_.at(static_cast<std::size_t>(row)).tooltip = Wide(text);
+  rowTips_->TextChanged(row);
 }
 
 void MainWindow::ScrollRowIntoView(int row) {

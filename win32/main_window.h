@@ -18,6 +18,7 @@
 #include "win32/dpi.h"
 #include "win32/file_type_icons.h"
 #include "win32/fonts.h"
+#include "win32/list_info_tips.h"
 #include "win32/pictures.h"
 #include "win32/taskbar_progress.h"
 #include "win32/tooltips.h"
@@ -60,6 +61,8 @@ class MainWindow : public WindowBase, public window::MainWindowView {
   HIMAGELIST ImageList() const { return icons_->List(); }
   // What the taskbar button is told of the batch.
   const TaskbarProgress& Taskbar() const { return taskbar_; }
+  // The tooltip over the list's rows.
+  const ListInfoTips& RowTips() const { return *rowTips_; }
 
   // The controls, in creation order (later ones lie on top).
   HWND Image1 = nullptr;
@@ -146,6 +149,9 @@ class MainWindow : public WindowBase, public window::MainWindowView {
                                         UINT_PTR id, DWORD_PTR self);
   void FilesDropped(HDROP drop);
   LRESULT OnNotify(const NMHDR& header, LPARAM lParam);
+  void OnListKey(WORD key);
+  // The File column's text for the row: its path, shortened in the middle to the column's width.
+  void GiveFileText(NMLVDISPINFOW& info) const;
   void OfferEncoderLog(POINT screen);
   // The bar's text: the whole batch's progress while a batch runs, else the file's percentage.
   void ShowProgressText();
@@ -160,6 +166,7 @@ class MainWindow : public WindowBase, public window::MainWindowView {
   // The controls, indexed by their ids in the layout table.
   std::vector<HWND> controls_;
   std::unique_ptr<Tooltips> hints_;
+  std::unique_ptr<ListInfoTips> rowTips_;
   std::unique_ptr<FileTypeIcons> icons_;
   Font font_;
   Font boldFont_;
@@ -170,8 +177,13 @@ class MainWindow : public WindowBase, public window::MainWindowView {
   HBRUSH bannerBrush_ = nullptr;
   // Handed files waiting to be added, once the start that sent them has had its answer.
   std::vector<std::string> handedFiles_;
-  // What each row's tooltip says.
-  std::vector<std::wstring> rowTooltips_;
+  // Each row's full path (the list asks for the File column's text when it draws it) and what its
+  // tooltip says.
+  struct ShownRow {
+    std::wstring path;
+    std::wstring tooltip;
+  };
+  std::vector<ShownRow> shownRows_;
   window::ProgressBarState progressBar_;
   TaskbarProgress taskbar_;
   std::string batchText_;

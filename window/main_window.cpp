@@ -243,6 +243,10 @@ void MainWindow::TakeBatchEvents() {
   takingEvents_ = false;
 }
 
+void MainWindow::ShowBatchEvents(const std::vector<BatchEvent>& events) {
+  for (const BatchEvent& event : events) ShowBatchEvent(event);
+}
+
 void MainWindow::ShowBatchEvent(const BatchEvent& event) {
   if (stopDue_) {
     stopDue_ = false;

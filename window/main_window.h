@@ -80,6 +80,8 @@ class MainWindow {
   void OutputFolderChanged();
   // On the window's thread, when the view has been woken: shows what the batch has done since.
   void TakeBatchEvents();
+  // Shows the events as if a batch had sent them: the documentation's pictures of a batch.
+  void ShowBatchEvents(const std::vector<BatchEvent>& events);
   // Files and folders dropped on the list: each folder gives the video files inside it, and only
   // video files are added.
   void FilesDropped(const std::vector<std::string>& paths);

@@ -1,6 +1,8 @@
 #pragma once
-// The batch the documentation's screenshots show: a few files of a user's videos, two converted,
-// one converting, two waiting, with the bar part-way through the third. The files need not exist.
+// The batch the documentation's pictures show, a few files of a user's videos, in two moments:
+// while it runs (two converted, the third converting part-way, two waiting) and once it has
+// finished (the third failed, the others converted). The window is driven through the batch's own
+// events, so it shows each moment as a real batch makes it show. The files need not exist.
 
 #include <cstdint>
 #include <string>
@@ -13,7 +15,6 @@ class MainWindow;
 struct SampleFile {
   std::string path;
   std::int64_t size;
-  std::string status;
 };
 
 struct SampleBatch {
@@ -22,11 +23,17 @@ struct SampleBatch {
   int presetIndex;
 };
 
+// The row that fails, whose tooltip tells why.
+inline constexpr int kSampleFailedRow = 2;
+
 // The sample files under the videos folder, which ends with the separator, the system's own.
 SampleBatch SampleBatchIn(const std::string& videosFolder, char separator);
 
-// Puts the batch's rows in the window as a running batch shows them: statuses, Stop the only
-// button enabled, the bar part-way. The window must know the files' sizes (its System says them).
+// Lists the files and shows the batch part-way through its third file, Stop the only button
+// enabled. The window must know the files' sizes (its System says them).
 void ShowSampleBatch(MainWindow& window, const SampleBatch& batch);
+// The rest of the batch after ShowSampleBatch, to its end: the third file fails, the others are
+// converted.
+void FinishSampleBatch(MainWindow& window, const SampleBatch& batch);
 
 }  // namespace tb::window

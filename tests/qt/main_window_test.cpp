@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QHelpEvent>
@@ -12,10 +13,12 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSvgGenerator>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 #include "platform/file_names.h"
 #include "platform/regional_settings.h"
@@ -147,6 +150,72 @@ TEST_F(MainWindowTest, ALongPathCanBeReadWholeInItsTooltip) {
   QApplication::sendEvent(viewport, &help);
   EXPECT_EQ(QToolTip::text(), path);
   QToolTip::hideText();
+}
+
+// The texts the widget draws, in drawing order, as a vector drawing of it records them.
+QStringList DrawnTexts(QWidget& widget) {
+  QBuffer svg;
+  svg.open(QIODevice::WriteOnly);
+  QSvgGenerator drawing;
+  drawing.setOutputDevice(&svg);
+  drawing.setSize(widget.size());
+  widget.render(&drawing);
+  svg.close();
+  QStringList texts;
+  QXmlStreamReader reader(svg.data());
+  while (!reader.atEnd()) {
+    if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"text") {
+      texts << reader.readElementText();
+    }
+  }
+  return texts;
+}
+
+TEST_F(MainWindowTest, ALongPathLosesItsMiddleSoThatItsFileNameStaysInSight) {
+  MakeWindows();
+  Form().show();
+  const std::string deep = "/" + std::string(60, 'd') + "/" + std::string(60, 'e') + "/";
+  TempFolder files;
+  std::filesystem::create_directories(files.Path().string() + deep);
+  const QString first = FileOfSize(files.Path().string() + deep + "first take.avi", 1);
+  const QString second = FileOfSize(files.Path().string() + deep + "second take.avi", 1);
+  Add({first, second});
+  QApplication::processEvents();
+
+  QStringList shown;
+  for (const QString& text : DrawnTexts(*Form().Lv->viewport())) {
+    if (text.contains(QChar(0x2026))) shown << text;
+  }
+  ASSERT_EQ(shown.size(), 2) << DrawnTexts(*Form().Lv->viewport()).join('|').toStdString();
+  const int column = Form().Lv->columnWidth(qt::FileListModel::kFileColumn);
+  for (int row = 0; row < 2; ++row) {
+    const QString& full = row == 0 ? first : second;
+    EXPECT_TRUE(shown[row].endsWith(full.mid(full.lastIndexOf('/')))) << shown[row].toStdString();
+    EXPECT_TRUE(shown[row].startsWith(full.left(5))) << shown[row].toStdString();
+    EXPECT_LT(Form().Lv->fontMetrics().horizontalAdvance(shown[row]), column);
+  }
+  // The size and status columns are drawn whole.
+  EXPECT_TRUE(DrawnTexts(*Form().Lv->viewport()).contains("Ready..."));
+}
+
+TEST_F(MainWindowTest, DeleteRemovesTheSelectedRowsOnlyWhileRemoveIsEnabledAndCtrlASelectsAll) {
+  MakeWindows();
+  QStringList files;
+  for (const char* name : {"1.avi", "2.avi", "3.avi", "4.avi"}) files << Source(name);
+  Add(files);
+  SelectRows({1, 2});
+  QTest::keyClick(Form().Lv, Qt::Key_Delete);
+  EXPECT_EQ(Captions(), QStringList({files[0], files[3]}));
+
+  QTest::keyClick(Form().Lv, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(Form().Lv->SelectedRows(), std::vector<int>({0, 1}));
+  // While a batch holds the list, Delete does nothing.
+  Form().Logic().SetButtonEnabled(RunButton::Remove, false);
+  QTest::keyClick(Form().Lv, Qt::Key_Delete);
+  EXPECT_EQ(Form().LvItems->Count(), 2);
+  Form().Logic().SetButtonEnabled(RunButton::Remove, true);
+  QTest::keyClick(Form().Lv, Qt::Key_Delete);
+  EXPECT_EQ(Form().LvItems->Count(), 0);
 }
 
 TEST_F(MainWindowTest, RemoveTakesTheRowsSelectedInTheListAndTheOthersKeepTheirIcons) {

@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 #include <csignal>
 
 #include "platform/file_names.h"
@@ -84,6 +86,28 @@ TEST_F(RunFromWindowTest, ABatchConvertsEveryRowShowsProgressAndEndsWithTheChose
   EXPECT_EQ(endOfBatch.actions,
             std::vector<std::string>({"shutdown", "sound music-box-big-daddy.wav"}));
   EXPECT_TRUE(desktop.errors.empty());
+}
+
+TEST_F(RunFromWindowTest, AFailedRowsTooltipTellsItsPathWhyItFailedAndItsTime) {
+  encoder.Script(
+      "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\n"
+      "say {source}: Invalid data found when processing input\nexit 1\n");
+  Settings().CheckBox1->setChecked(false);
+  AddSources({"broken.avi"});
+  Click(Form().btnConvert);
+  WaitForBatch();
+
+  Form().show();
+  QWidget* viewport = Form().Lv->viewport();
+  const QPoint at = Form().Lv->visualRect(Form().LvItems->index(0, 2)).center();
+  QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+  QApplication::sendEvent(viewport, &help);
+  // Every line of it: the path, the reason and the time.
+  const window::FileRow& row = Form().Logic().Rows().At(0);
+  EXPECT_EQ(QToolTip::text().toStdString(), window::Tooltip(row));
+  EXPECT_FALSE(row.reason.empty());
+  EXPECT_NE(QToolTip::text().indexOf("\nTime: "), -1) << QToolTip::text().toStdString();
+  QToolTip::hideText();
 }
 
 TEST_F(RunFromWindowTest, StopEndsTheBatchWithTheCurrentRowStoppedAndTheButtonsInTurn) {

@@ -7,7 +7,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwctype>
+#include <iterator>
 
 #include "platform/file_names.h"
 #include "platform/folders.h"
@@ -42,6 +44,40 @@ class MainWindowTest : public Win32Fixture {
  protected:
   void SetUp() override { MakeWindows(); }
   std::string Source(const std::string& name) { return encoder.Source(name); }
+  // A key pressed on the list as the keyboard sends it, with a modifier held down if given.
+  void PressKey(WORD key, BYTE modifier = 0) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    const BYTE before = modifier ? keys[modifier] : 0;
+    if (modifier) keys[modifier] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(Form().Lv, WM_KEYDOWN, key, 1);
+    SendMessageW(Form().Lv, WM_KEYUP, key, 0xC0000001);
+    if (modifier) keys[modifier] = before;
+    SetKeyboardState(keys);
+  }
+  // What the list's tooltip shows over the row, as the list asks the window for it.
+  std::string RowTooltip(int row) {
+    wchar_t text[INFOTIPSIZE] = {};
+    NMLVGETINFOTIPW tip{};
+    tip.hdr = {Form().Lv, static_cast<UINT_PTR>(GetDlgCtrlID(Form().Lv)), LVN_GETINFOTIPW};
+    tip.pszText = text;
+    tip.cchTextMax = INFOTIPSIZE;
+    tip.iItem = row;
+    SendMessageW(Form().Handle(), WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
+    return win32::Narrow(text);
+  }
+  // The pointer moves onto the middle of the row's File column, and rests there.
+  void PointAtRow(int row) {
+    RECT bounds{LVIR_LABEL, 0, 0, 0};
+    SendMessageW(Form().Lv, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&bounds));
+    POINT at{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+    POINT screen = at;
+    ClientToScreen(Form().Lv, &screen);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageW(Form().Lv, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+  }
 };
 
 TEST_F(MainWindowTest, StartsAsDesignedWithAnEmptyListTheFirstPresetAndOnlyStopDisabled) {
@@ -208,6 +244,108 @@ TEST_F(MainWindowTest, RemoveTakesTheSelectedRowsAndClearAllTheRestWhileTheIcons
   EXPECT_EQ(ImageCount(), 5);
   Add({files[0]});
   EXPECT_EQ(ImageIndexes(), std::vector<int>{5});
+}
+
+TEST_F(MainWindowTest, ALongPathLosesItsMiddleSoThatItsFileNameStaysInSight) {
+  TempFolder files;
+  const std::filesystem::path deep = files / std::string(50, 'd') / std::string(50, 'e');
+  std::filesystem::create_directories(deep);
+  const std::string first = FileOfSize(deep / "first take.avi", 1);
+  const std::string second = FileOfSize(deep / "second take.avi", 1);
+  const std::string shortOne = Source("short.avi");
+  Add({first, second, shortOne});
+
+  const std::vector<std::string> shown = Column(0);
+  ASSERT_EQ(shown.size(), 3u);
+  const HDC dc = GetDC(Form().Lv);
+  SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(Form().Lv, WM_GETFONT, 0, 0)));
+  for (int row = 0; row < 2; ++row) {
+    const std::string& full = row == 0 ? first : second;
+    const std::string& text = shown[static_cast<std::size_t>(row)];
+    EXPECT_TRUE(text.starts_with(full.substr(0, 3)) && text.find("...") != std::string::npos &&
+                text.ends_with(full.substr(full.rfind('\\'))))
+        << text;
+    RECT label{LVIR_LABEL, 0, 0, 0};
+    SendMessageW(Form().Lv, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&label));
+    const std::wstring wide = win32::Wide(text);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    EXPECT_LT(size.cx, label.right - label.left) << text;
+  }
+  ReleaseDC(Form().Lv, dc);
+  EXPECT_EQ(shown[2], shortOne);
+  // The rules and the tooltip keep the whole path.
+  EXPECT_EQ(Form().Logic().Rows().At(0).caption, first);
+  EXPECT_EQ(RowTooltip(0), first);
+}
+
+TEST_F(MainWindowTest, DeleteRemovesTheSelectedRowsOnlyWhileRemoveIsEnabledAndCtrlASelectsAll) {
+  std::vector<std::string> files;
+  for (const char* name : {"1.avi", "2.avi", "3.avi", "4.avi"}) files.push_back(Source(name));
+  Add(files);
+  SelectRows({1, 2});
+  PressKey(VK_DELETE);
+  EXPECT_EQ(Column(0), (std::vector<std::string>{files[0], files[3]}));
+
+  PressKey('A');
+  EXPECT_EQ(Form().SelectedRows(), std::vector<int>{}) << "A without Ctrl selects nothing";
+  PressKey('A', VK_CONTROL);
+  EXPECT_EQ(Form().SelectedRows(), (std::vector<int>{0, 1}));
+  // While a batch holds the list, Delete does nothing.
+  Form().Logic().SetButtonEnabled(RunButton::Remove, false);
+  PressKey(VK_DELETE);
+  EXPECT_EQ(Column(0).size(), 2u);
+  Form().Logic().SetButtonEnabled(RunButton::Remove, true);
+  PressKey(VK_DELETE);
+  EXPECT_TRUE(Column(0).empty());
+}
+
+TEST_F(MainWindowTest, ARowsInfoTipIsItsWholeTextCutOnlyToTheAskersRoom) {
+  const std::string path = Source(std::string(120, 'x') + ".avi");
+  Add({path});
+  EXPECT_EQ(RowTooltip(0), path);
+  // A smaller room gets the start of the text, ended within it; nothing after it is touched.
+  wchar_t room[16];
+  std::fill(std::begin(room), std::end(room), L'#');
+  NMLVGETINFOTIPW tip{};
+  tip.hdr = {Form().Lv, static_cast<UINT_PTR>(GetDlgCtrlID(Form().Lv)), LVN_GETINFOTIPW};
+  tip.pszText = room;
+  tip.cchTextMax = 8;
+  SendMessageW(Form().Handle(), WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
+  EXPECT_EQ(std::wstring(room), win32::Wide(path.substr(0, 7)));
+  EXPECT_EQ(room[8], L'#');
+  // A row that is not there leaves the text alone.
+  room[0] = L'\0';
+  tip.iItem = 5;
+  SendMessageW(Form().Handle(), WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
+  EXPECT_EQ(room[0], L'\0');
+}
+
+TEST_F(MainWindowTest, ThePointerRestingOnARowShowsThatRowsTooltip) {
+  const std::string first = Source("first.avi");
+  const std::string second = Source("second.avi");
+  Add({first, second});
+  SetWindowPos(Form().Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  const HWND tip = Form().RowTips().Handle();
+  for (int row : {1, 0}) {
+    PointAtRow(row);
+    const DWORD start = GetTickCount();
+    while (!IsWindowVisible(tip) && GetTickCount() - start < 5000) {
+      win32::WaitForEvents({}, 20);
+      win32::ProcessMessages();
+    }
+    ASSERT_TRUE(IsWindowVisible(tip)) << "row " << row;
+    EXPECT_EQ(TextOf(tip), row == 1 ? second : first);
+    EXPECT_EQ(Form().RowTips().Row(), row);
+  }
+  // Rows that go take their tip with them.
+  Click(Form().btnClearAll);
+  win32::ProcessMessages();
+  EXPECT_FALSE(IsWindowVisible(tip));
+  EXPECT_EQ(Form().RowTips().Row(), -1);
+  SetWindowPos(Form().Handle(), HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 TEST_F(MainWindowTest, DroppedVideoFilesAndFoldersAreAddedButNotWhileABatchHoldsAdd) {
