@@ -55,6 +55,9 @@ class FakeMainWindowView : public window::MainWindowView {
 
   // What the window was asked to show: "caption: text" for message boxes.
   std::vector<std::string> folderPickerTitles;
+  // Where each file dialog and folder picker was asked to open.
+  std::vector<std::string> fileDialogFolders;
+  std::vector<std::string> folderPickerFolders;
   std::vector<std::string> opened;
   std::vector<std::string> refusals;
   std::vector<std::string> errors;
@@ -88,8 +91,9 @@ class FakeMainWindowView : public window::MainWindowView {
   void EnableButton(RunButton button, bool enabled) override;
   bool ButtonHasFocus(RunButton button) const override { return focus == Name(button); }
   void FocusButton(RunButton button) override;
-  std::vector<std::string> ChooseVideoFiles() override;
-  std::optional<std::string> BrowseForFolder(const std::string& title) override;
+  std::vector<std::string> ChooseVideoFiles(const std::string& folder) override;
+  std::optional<std::string> BrowseForFolder(const std::string& title,
+                                             const std::string& folder) override;
   void ShowSettingsDialog() override;
   bool OpenInShell(const std::string& target) override;
   void ShowRefusal(const std::string& caption, const std::string& text) override {
