@@ -31,6 +31,8 @@ class FakeMainWindowView : public window::MainWindowView {
   std::vector<int> scrolledTo;
   std::map<int, std::string> tooltips;
   std::vector<std::string> batchTexts;
+  // The bar as it stood when each of those texts came.
+  std::vector<window::ProgressBarState> barsAtTexts;
   std::string title = "Tesselbrook v1.0";
   // "title\ntext" of every log shown.
   std::vector<std::string> logsShown;
@@ -78,6 +80,7 @@ class FakeMainWindowView : public window::MainWindowView {
   void ShowRowTooltip(int row, const std::string& text) override { tooltips[row] = text; }
   void ShowBatchProgress(const std::string& barText, const std::string& title) override {
     batchTexts.push_back(barText);
+    barsAtTexts.push_back(progress);
     this->title = title;
   }
   void ShowEncoderLog(const std::string& title, const std::string& text) override {
