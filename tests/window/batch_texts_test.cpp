@@ -19,7 +19,9 @@ TEST(BatchProgressTextTest, LeadsWithThePercentGivenAndNamesOnlyRunningFiles) {
   const Case cases[] = {
       {{41, 3, 3, 9, 12 * 60}, 72, "72% \u00b7 file 3 of 9 \u00b7 about 12 min left in all"},
       {{0, 1, 1, 2, std::nullopt}, 0, "0% \u00b7 file 1 of 2 \u00b7 estimating\u2026"},
-      {{41, 3, 4, 9, 12 * 60}, 41, "41% \u00b7 files 3\u20134 of 9 \u00b7 about 12 min left in all"},
+      {{41, 3, 4, 9, 12 * 60},
+       41,
+       "41% \u00b7 files 3\u20134 of 9 \u00b7 about 12 min left in all"},
       // Between two rows, and after a Stop: no row runs.
       {{99, 0, 0, 3, 5}, 99, "99% \u00b7 about 5 s left in all"},
       {{50, 0, 0, 3, std::nullopt}, 0, "0% \u00b7 estimating\u2026"},
@@ -32,10 +34,10 @@ TEST(TimeTextTest, TimeLeftIsRoundedAndTimeTakenIsExact) {
     int seconds;
     const char* text;
   };
-  for (const Case& c : {Case{0, "about 5 s left in all"}, Case{41, "about 45 s left in all"},
-                        Case{89, "about 1 min left in all"}, Case{90, "about 2 min left in all"},
-                        Case{3600, "about 1 h left in all"},
-                        Case{3900, "about 1 h 5 min left in all"}}) {
+  for (const Case& c :
+       {Case{0, "about 5 s left in all"}, Case{41, "about 45 s left in all"},
+        Case{89, "about 1 min left in all"}, Case{90, "about 2 min left in all"},
+        Case{3600, "about 1 h left in all"}, Case{3900, "about 1 h 5 min left in all"}}) {
     EXPECT_EQ(TimeLeftText(c.seconds), c.text) << c.seconds;
   }
   EXPECT_EQ(ElapsedText(400), "0.4 s");
@@ -54,7 +56,8 @@ TEST(BatchSummaryTextTest, NamesOnlyTheKindsThatOccurredThenTheWallTime) {
   EXPECT_EQ(BatchSummaryText(counts, 760000),
             "2 converted \u00b7 3 failed \u00b7 1 stopped \u00b7 12 min 40 s");
   EXPECT_EQ(BatchSummaryText({8, 0, 0, 0}, 40000), "8 converted \u00b7 40 s");
-  EXPECT_EQ(BatchSummaryText({0, 0, 1, 4}, 3900000), "1 stopped \u00b7 4 not converted \u00b7 1 h 5 min");
+  EXPECT_EQ(BatchSummaryText({0, 0, 1, 4}, 3900000),
+            "1 stopped \u00b7 4 not converted \u00b7 1 h 5 min");
 }
 
 RowOutcome FailedWith(FailureReason reason, std::string words, int exitCode = 0) {

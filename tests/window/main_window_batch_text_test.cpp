@@ -163,12 +163,15 @@ TEST_F(MainWindowBatchTextTest, TheFileDialogOpensWhereFilesWereLastAddedElseInT
        },
        folderOf(picked)},
       {"a drop", [&] { Window().FilesDropped({dropped}); }, folderOf(dropped)},
-      {"the command line", [&] { Window().CommandLineFiles({"tesselbrook", named}); },
+      {"the command line",
+       [&] {
+         Window().CommandLineFiles({"tesselbrook", named});
+       },
        folderOf(named)},
       // Only what is added counts: a path already listed, and a cancelled dialog, leave it.
       {"a listed path", [&] { Window().FilesDropped({picked}); }, folderOf(named)},
-      {"a folder that has gone",
-       [&] { std::filesystem::remove_all(Utf8ToPath(folderOf(named))); }, videos},
+      {"a folder that has gone", [&] { std::filesystem::remove_all(Utf8ToPath(folderOf(named))); },
+       videos},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.how);
