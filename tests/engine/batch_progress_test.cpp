@@ -12,19 +12,19 @@ TEST(BatchProgress, EstimatesFromTheSpeedMeasuredOnceThereIsEvidenceEnough) {
   batch.SetDuration(1, 120);
   // The third source's duration is not known: it counts as the average, 90 s.
   batch.RowStarted(0, 4, 0);
-  EXPECT_EQ(batch.Estimate(0), (BatchEstimate{0, 1, 3, std::nullopt}));
+  EXPECT_EQ(batch.Estimate(0), (BatchEstimate{0, 1, 1, 3, std::nullopt}));
   // Two seconds in, at twice the film's speed: too little evidence yet.
   batch.RowPosition(0, 4, 2000);
   EXPECT_EQ(batch.Estimate(2000).secondsLeft, std::nullopt);
   // Ten seconds in: 20 of 270 s done at 2x, 250 s left take 125 s.
   batch.RowPosition(0, 20, 10000);
-  EXPECT_EQ(batch.Estimate(10000), (BatchEstimate{7, 1, 3, 125}));
+  EXPECT_EQ(batch.Estimate(10000), (BatchEstimate{7, 1, 1, 3, 125}));
   // The time since the last report has passed already.
   EXPECT_EQ(batch.Estimate(12000).secondsLeft, 123);
 
   batch.RowEnded(0, 30000);
   batch.RowStarted(1, 4, 30000);
-  EXPECT_EQ(batch.Estimate(30000), (BatchEstimate{22, 2, 3, 105}));
+  EXPECT_EQ(batch.Estimate(30000), (BatchEstimate{22, 2, 2, 3, 105}));
 }
 
 TEST(BatchProgress, TheNewestRowsCountMost) {
