@@ -44,7 +44,7 @@ QStringList Desktop::ChooseVideoFiles(QWidget* owner, const QString& folder) {
 }
 
 std::optional<QString> Desktop::BrowseForFolder(const QString& title, const QString& startFolder,
-                                               QWidget* owner) {
+                                                QWidget* owner) {
   const QString folder =
       QFileDialog::getExistingDirectory(owner, title, startFolder, QFileDialog::ShowDirsOnly);
   if (folder.isEmpty()) return std::nullopt;

@@ -22,7 +22,7 @@ QStringList FakeDesktop::ChooseVideoFiles(QWidget*, const QString&) {
 }
 
 std::optional<QString> FakeDesktop::BrowseForFolder(const QString& title, const QString&,
-                                                   QWidget*) {
+                                                    QWidget*) {
   folderPickerTitles.push_back(title);
   if (chosenFolders.empty()) return std::nullopt;
   const QString folder = chosenFolders.front();

@@ -10,7 +10,7 @@ std::vector<std::string> FakeDesktop::ChooseVideoFiles(const std::string&, HWND)
 }
 
 std::optional<std::string> FakeDesktop::BrowseForFolder(const std::string& title,
-                                                       const std::string&, HWND) {
+                                                        const std::string&, HWND) {
   folderPickerTitles.push_back(title);
   if (chosenFolders.empty()) return std::nullopt;
   std::optional<std::string> folder = chosenFolders.front();
