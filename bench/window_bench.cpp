@@ -43,7 +43,7 @@ using Clock = std::chrono::steady_clock;
 class BenchDesktop : public tb::qt::Desktop {
  public:
   QStringList files;
-  QStringList ChooseVideoFiles(QWidget*) override { return files; }
+  QStringList ChooseVideoFiles(QWidget*, const QString&) override { return files; }
   void ShowRefusal(const QString&, const QString& text) override {
     std::fprintf(stderr, "refused: %s\n", qPrintable(text));
   }

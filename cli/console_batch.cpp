@@ -11,6 +11,9 @@
 #include "platform/files.h"
 #include "platform/text_routines.h"
 #include "platform/waiting.h"
+#include "texts/batch_progress_text.h"
+#include "texts/batch_summary_text.h"
+#include "texts/reason_sentence.h"
 #include "texts/row_status_text.h"
 
 namespace tb::cli {
@@ -60,7 +63,7 @@ void ConsoleBatch::RowFinished(int row, const RowOutcome& outcome) {
 void ConsoleBatch::ReportRow(const RowOutcome& outcome) {
   // Why it failed, below its status line, indented: on standard error, so that the status lines
   // stay one a file for whoever reads standard output.
-  if (const std::string reason = ReasonText(outcome); !reason.empty()) {
+  if (const std::string reason = ExplainedReasonText(outcome); !reason.empty()) {
     ClearProgress();
     for (std::size_t start = 0; start <= reason.size();) {
       const std::size_t end = std::min(reason.find('\n', start), reason.size());
@@ -87,9 +90,14 @@ void ConsoleBatch::PrintRow(const Row& row) {
   ClearProgress();
   RowOutcome notConverted;
   notConverted.kind = RowOutcomeKind::NotConverted;
-  const std::string line = TerminalText(PathToUtf8(row.source)) + "\t" +
-                           TerminalText(RowStatusText(row.outcome ? *row.outcome : notConverted)) +
-                           "\n";
+  const RowOutcome& outcome = row.outcome ? *row.outcome : notConverted;
+  std::string line =
+      TerminalText(PathToUtf8(row.source)) + "\t" + TerminalText(RowStatusText(outcome));
+  // Where it went: the output may have a name of its own ("Converted-x (2).mp4").
+  if (outcome.kind == RowOutcomeKind::Converted && !outcome.destination.empty()) {
+    line += "\t" + TerminalText(PathToUtf8(outcome.destination));
+  }
+  line += "\n";
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
 }
@@ -100,9 +108,18 @@ void ConsoleBatch::PrintRowsNotReached() {
   }
 }
 
+void ConsoleBatch::PrintSummary(std::uint32_t milliseconds) {
+  BatchCounts counts;
+  for (const Row& row : rows_)
+    counts.Count(row.outcome ? row.outcome->kind : RowOutcomeKind::NotConverted);
+  ClearProgress();
+  std::fprintf(stderr, "%s\n", BatchSummaryText(counts, milliseconds).c_str());
+  std::fflush(stderr);
+}
+
 void ConsoleBatch::BatchEstimated(const BatchEstimate& estimate) {
   if (!showProgress_) return;
-  const std::string text = BatchProgressText(estimate);
+  const std::string text = BatchProgressText(estimate, estimate.percent);
   if (text == shownProgress_) return;
   shownProgress_ = text;
   std::fprintf(stderr, "\r\033[K%s", text.c_str());

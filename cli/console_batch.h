@@ -31,6 +31,9 @@ class ConsoleBatch : public BatchObserver, public BatchControl {
   // Prints "Not converted" for every file the batch did not reach (or, when it was refused, for
   // every file), so that each listed file has its line.
   void PrintRowsNotReached();
+  // "8 converted · 1 failed · 12 min 40 s" on standard error: what the batch's files came to and
+  // how long it took.
+  void PrintSummary(std::uint32_t milliseconds);
 
   // BatchObserver
   void BatchRefused(BatchRefusal refusal) override;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/console_batch.h"
+#include "cli/files_at_once.h"
 #include "cli/output_folder.h"
 #include "engine/conversion_run.h"
 #include "engine/presets.h"
@@ -25,14 +26,42 @@ constexpr int kExitStopped = 130;  // as a shell reports an interrupt
 constexpr int kExitClosed = 143;   // as a shell reports a termination request
 
 constexpr const char* kUsage =
-    "usage: tesselbrook-cli [--preset INDEX] [--output FOLDER] [--keep-logs FOLDER] FILE...\n"
+    "usage: tesselbrook-cli [--preset INDEX] [--output FOLDER] [--jobs N] [--keep-logs FOLDER]\n"
+    "                       FILE...\n"
     "       tesselbrook-cli --list-presets\n"
-    "       tesselbrook-cli --version\n";
+    "       tesselbrook-cli --version\n"
+    "\n"
+    "Converts each FILE into an MP4 file with one of the presets, as the window's Convert does.\n"
+    "Each FILE gets one line on standard output: its path, a tab and its status (\"Converted\",\n"
+    "\"Stopped\", \"Error: ...\", \"Not converted\"); a converted file's line ends with a tab and\n"
+    "its output's path. Why a file failed follows its line on standard error, indented, and a\n"
+    "summary of the batch ends it there (\"8 converted \u00b7 1 failed \u00b7 12 min 40 s\").\n"
+    "\n"
+    "Options:\n"
+    "  --preset INDEX      the preset, 0 to 5 (see --list-presets); default 0\n"
+    "  --output FOLDER     where the outputs go; default: the folder the window remembers,\n"
+    "                      else the videos folder\n"
+    "  --jobs N            how many files convert at the same time, 1 or more; default: the\n"
+    "                      number chosen in the window's settings, else 1\n"
+    "  --keep-logs FOLDER  keeps each file's encoder log there as \"<output name>.log\";\n"
+    "                      default: no log is kept\n"
+    "  --list-presets      lists the presets with their indexes and ends\n"
+    "  --version           prints the program's version and ends\n"
+    "  -h, --help          prints this help and ends\n"
+    "  --                  every word after it is a FILE, even one that starts with \"-\"\n"
+    "\n"
+    "Exit codes:\n"
+    "  0    every file converted\n"
+    "  1    some file did not convert\n"
+    "  2    bad options, or a batch that cannot start (no files, no output folder)\n"
+    "  130  stopped by Ctrl+C: the current file ends \"Stopped\"\n"
+    "  143  ended by a termination request or another signal that would end it\n";
 
 struct Options {
   int presetIndex = 0;
   std::optional<std::string> outputFolder;
   std::optional<std::string> keepLogs;
+  std::optional<int> filesAtOnce;
   std::vector<std::string> files;
   bool listPresets = false;
   bool help = false;
@@ -47,6 +76,16 @@ int UsageError(const std::string& message) {
 std::optional<int> PresetIndexFrom(const std::string& text) {
   if (text.size() != 1 || text[0] < '0' || text[0] >= '0' + tb::kPresetCount) return std::nullopt;
   return text[0] - '0';
+}
+
+// Whole numbers from 1 up, in plain digits.
+std::optional<int> FilesAtOnceFrom(const std::string& text) {
+  if (text.empty() || text.size() > 6 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  const int files = std::stoi(text);
+  return files >= 1 ? std::optional<int>(files) : std::nullopt;
 }
 
 // A source is named by its full path, as the window's list holds it. The path is not rewritten:
@@ -73,10 +112,14 @@ std::optional<std::string> Parse(const std::vector<std::string>& words, Options&
       options.help = true;
     } else if (word == "--version") {
       options.version = true;
-    } else if (word == "--preset" || word == "--output" || word == "--keep-logs") {
+    } else if (word == "--preset" || word == "--output" || word == "--keep-logs" ||
+               word == "--jobs") {
       if (at + 1 >= count) return word + " needs a value";
       const std::string& value = words[++at];
-      if (word == "--output") {
+      if (word == "--jobs") {
+        options.filesAtOnce = FilesAtOnceFrom(value);
+        if (!options.filesAtOnce) return "bad number of files at once '" + value + "' (1 or more)";
+      } else if (word == "--output") {
         options.outputFolder = value;
       } else if (word == "--keep-logs") {
         options.keepLogs = value;
@@ -129,12 +172,15 @@ int main(int argc, char** argv) {
   for (const std::string& file : options.files) job.sources.push_back(tb::Utf8ToPath(file));
   job.outputFolder = tb::Utf8ToPath(outputFolder);
   job.preset = options.presetIndex;
+  job.filesAtOnce = options.filesAtOnce ? *options.filesAtOnce : tb::cli::DefaultFilesAtOnce();
   job.estimate = tb::platform::StandardErrorIsTerminal();
   tb::cli::ConsoleBatch batch(job.sources, job.estimate, keepLogs);
   tb::System system;
   tb::platform::CatchInterrupts();
+  const std::uint32_t start = system.TickCount();
   tb::RunBatch(job, batch, batch, system);
   batch.PrintRowsNotReached();
+  if (!batch.Refused()) batch.PrintSummary(system.TickCount() - start);
 
   if (batch.Refused()) return kExitUsage;
   if (batch.Interrupted() == tb::platform::Interrupt::Close) return kExitClosed;

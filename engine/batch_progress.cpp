@@ -13,26 +13,6 @@ constexpr double kOlderRowWeight = 0.5;
 
 }  // namespace
 
-std::string TimeLeftText(int seconds) {
-  if (seconds < 60) {
-    // Rounded up to five seconds: a count that ticks each second only looks precise.
-    return "about " + std::to_string(std::max(5, (seconds + 4) / 5 * 5)) + " s left";
-  }
-  const int minutes = (seconds + 30) / 60;
-  if (minutes < 60) return "about " + std::to_string(minutes) + " min left";
-  const int hours = minutes / 60;
-  const int rest = minutes % 60;
-  return "about " + std::to_string(hours) + " h" +
-         (rest ? " " + std::to_string(rest) + " min" : "") + " left";
-}
-
-std::string BatchProgressText(const BatchEstimate& estimate) {
-  std::string text = std::to_string(estimate.percent) + "% \u00b7 file " +
-                     std::to_string(estimate.fileNumber) + " of " +
-                     std::to_string(estimate.fileCount) + " \u00b7 ";
-  return text + (estimate.secondsLeft ? TimeLeftText(*estimate.secondsLeft) : "estimating\u2026");
-}
-
 void BatchProgress::Start(int rowCount) {
   rows_.assign(static_cast<std::size_t>(std::max(rowCount, 0)), Row{});
   running_.clear();

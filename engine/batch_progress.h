@@ -23,11 +23,6 @@ struct BatchEstimate {
   friend bool operator==(const BatchEstimate&, const BatchEstimate&) = default;
 };
 
-// "41% · file 3 of 9 · about 12 min left", or "... · estimating…" while there is no estimate.
-std::string BatchProgressText(const BatchEstimate& estimate);
-// "about 40 s left", "about 12 min left", "about 1 h 5 min left".
-std::string TimeLeftText(int seconds);
-
 class BatchProgress {
  public:
   // Times are milliseconds on one steady clock.

@@ -32,8 +32,8 @@ QString VideoFilesFilter() {
 
 }  // namespace
 
-QStringList Desktop::ChooseVideoFiles(QWidget* owner) {
-  QFileDialog dialog(owner);
+QStringList Desktop::ChooseVideoFiles(QWidget* owner, const QString& folder) {
+  QFileDialog dialog(owner, QString(), folder);
   dialog.setFileMode(QFileDialog::ExistingFiles);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setNameFilter(VideoFilesFilter());
@@ -43,9 +43,10 @@ QStringList Desktop::ChooseVideoFiles(QWidget* owner) {
   return files;
 }
 
-std::optional<QString> Desktop::BrowseForFolder(const QString& title, QWidget* owner) {
+std::optional<QString> Desktop::BrowseForFolder(const QString& title, const QString& startFolder,
+                                                QWidget* owner) {
   const QString folder =
-      QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
+      QFileDialog::getExistingDirectory(owner, title, startFolder, QFileDialog::ShowDirsOnly);
   if (folder.isEmpty()) return std::nullopt;
   return QDir::toNativeSeparators(folder);
 }

@@ -15,11 +15,13 @@ class Desktop {
  public:
   virtual ~Desktop() = default;
 
-  // The file-open dialog of Add: several existing video files. Empty when cancelled.
-  virtual QStringList ChooseVideoFiles(QWidget* owner);
+  // The file-open dialog of Add, opened in the folder: several existing video files. Empty when
+  // cancelled.
+  virtual QStringList ChooseVideoFiles(QWidget* owner, const QString& folder);
   // A file-system folder, as the picker gives it (no trailing delimiter but for a root);
-  // nothing when cancelled.
-  virtual std::optional<QString> BrowseForFolder(const QString& title, QWidget* owner);
+  // nothing when cancelled. It opens at the start folder, or where it likes when that is empty.
+  virtual std::optional<QString> BrowseForFolder(const QString& title, const QString& startFolder,
+                                                 QWidget* owner);
   // Opens a document, folder or web address with the desktop's default program; false when no
   // program could be started for it.
   virtual bool OpenInShell(const QString& target);

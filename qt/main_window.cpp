@@ -255,14 +255,17 @@ void MainWindow::FocusButton(RunButton button) {
   ButtonFor(button)->setFocus(Qt::OtherFocusReason);
 }
 
-std::vector<std::string> MainWindow::ChooseVideoFiles() {
+std::vector<std::string> MainWindow::ChooseVideoFiles(const std::string& folder) {
   std::vector<std::string> files;
-  for (const QString& file : desktop_.ChooseVideoFiles(this)) files.push_back(file.toStdString());
+  for (const QString& file : desktop_.ChooseVideoFiles(this, Q(folder))) {
+    files.push_back(file.toStdString());
+  }
   return files;
 }
 
-std::optional<std::string> MainWindow::BrowseForFolder(const std::string& title) {
-  const std::optional<QString> folder = desktop_.BrowseForFolder(Q(title), this);
+std::optional<std::string> MainWindow::BrowseForFolder(const std::string& title,
+                                                       const std::string& startFolder) {
+  const std::optional<QString> folder = desktop_.BrowseForFolder(Q(title), Q(startFolder), this);
   if (!folder) return std::nullopt;
   return folder->toStdString();
 }

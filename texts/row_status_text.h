@@ -18,7 +18,8 @@ std::string RowStatusText(const RowOutcome& outcome);
 std::string FailureText(const RowFailure& failure);
 // Whether the row's status is an error.
 bool IsError(const RowOutcome& outcome);
-// Why the row failed, for its tooltip and the command line's report; empty when it did not fail.
+// Why the row failed, in the engine's (or the encoder's) own words; empty when it did not fail.
+// The tooltip and the command line lead it with a sentence (reason_sentence.h).
 std::string ReasonText(const RowOutcome& outcome);
 std::string RefusalText(BatchRefusal refusal);
 

@@ -58,11 +58,23 @@ IFileOpenDialog* MakeOpenDialog() {
   return dialog;
 }
 
+// The dialog opens in the folder, whatever it remembers of its last use; a folder the shell
+// cannot find leaves the dialog to its own choice.
+void OpenIn(IFileDialog* dialog, const std::string& folder) {
+  if (folder.empty()) return;
+  Released<IShellItem> item;
+  if (SUCCEEDED(SHCreateItemFromParsingName(Wide(folder).c_str(), nullptr,
+                                            IID_PPV_ARGS(&item.pointer)))) {
+    dialog->SetFolder(item.pointer);
+  }
+}
+
 }  // namespace
 
-std::vector<std::string> Desktop::ChooseVideoFiles(HWND owner) {
+std::vector<std::string> Desktop::ChooseVideoFiles(const std::string& folder, HWND owner) {
   ComScope com;
   Released<IFileOpenDialog> dialog{MakeOpenDialog()};
+  OpenIn(dialog.pointer, folder);
   // One filter, "Video Files", with all its patterns; no entry for all files.
   std::wstring patterns;
   for (const std::string& pattern : window::VideoFilePatterns()) patterns += Wide(pattern) + L";";
@@ -85,9 +97,11 @@ std::vector<std::string> Desktop::ChooseVideoFiles(HWND owner) {
   return files;
 }
 
-std::optional<std::string> Desktop::BrowseForFolder(const std::string& title, HWND owner) {
+std::optional<std::string> Desktop::BrowseForFolder(const std::string& title,
+                                                    const std::string& startFolder, HWND owner) {
   ComScope com;
   Released<IFileOpenDialog> dialog{MakeOpenDialog()};
+  OpenIn(dialog.pointer, startFolder);
   dialog.pointer->SetTitle(Wide(title).c_str());
   // Only file-system folders can be confirmed.
   dialog.pointer->SetOptions(FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);

@@ -15,12 +15,13 @@ class Desktop {
  public:
   virtual ~Desktop() = default;
 
-  // The file-open dialog of Add: several existing video files, full paths in the dialog's order.
-  // Empty when cancelled.
-  virtual std::vector<std::string> ChooseVideoFiles(HWND owner);
+  // The file-open dialog of Add, opened in the folder: several existing video files, full paths
+  // in the dialog's order. Empty when cancelled.
+  virtual std::vector<std::string> ChooseVideoFiles(const std::string& folder, HWND owner);
   // A file-system folder, as the picker gives it (no trailing delimiter but for a root); nothing
-  // when cancelled.
-  virtual std::optional<std::string> BrowseForFolder(const std::string& title, HWND owner);
+  // when cancelled. It opens at the start folder, or where it likes when that is empty.
+  virtual std::optional<std::string> BrowseForFolder(const std::string& title,
+                                                     const std::string& startFolder, HWND owner);
   // Opens a document, folder or web address with its default program; false when the shell
   // could not.
   virtual bool OpenInShell(const std::string& target);

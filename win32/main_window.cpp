@@ -707,12 +707,13 @@ void MainWindow::FocusButton(RunButton button) {
   if (GetActiveWindow() == Handle()) SetFocus(savedFocus_);
 }
 
-std::vector<std::string> MainWindow::ChooseVideoFiles() {
-  return desktop_.ChooseVideoFiles(Handle());
+std::vector<std::string> MainWindow::ChooseVideoFiles(const std::string& folder) {
+  return desktop_.ChooseVideoFiles(folder, Handle());
 }
 
-std::optional<std::string> MainWindow::BrowseForFolder(const std::string& title) {
-  return desktop_.BrowseForFolder(title, Handle());
+std::optional<std::string> MainWindow::BrowseForFolder(const std::string& title,
+                                                       const std::string& folder) {
+  return desktop_.BrowseForFolder(title, folder, Handle());
 }
 
 void MainWindow::ShowSettingsDialog() {

@@ -107,8 +107,9 @@ class MainWindow : public WindowBase, public window::MainWindowView {
   void EnableButton(RunButton button, bool enabled) override;
   bool ButtonHasFocus(RunButton button) const override;
   void FocusButton(RunButton button) override;
-  std::vector<std::string> ChooseVideoFiles() override;
-  std::optional<std::string> BrowseForFolder(const std::string& title) override;
+  std::vector<std::string> ChooseVideoFiles(const std::string& folder) override;
+  std::optional<std::string> BrowseForFolder(const std::string& title,
+                                             const std::string& folder) override;
   void ShowSettingsDialog() override;
   bool OpenInShell(const std::string& target) override;
   void ShowEncoderLog(const std::string& title, const std::string& text) override;

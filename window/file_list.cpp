@@ -1,9 +1,8 @@
 #include "window/file_list.h"
 
-#include <cstdio>
-
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "texts/time_text.h"
 
 namespace tb::window {
 namespace {
@@ -13,20 +12,6 @@ void DeleteLog(const FileRow& row) {
 }
 
 }  // namespace
-
-std::string ElapsedText(std::uint32_t milliseconds) {
-  if (milliseconds < 10000) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%u.%u s", milliseconds / 1000, milliseconds % 1000 / 100);
-    return text;
-  }
-  const std::uint32_t seconds = (milliseconds + 500) / 1000;
-  if (seconds < 60) return std::to_string(seconds) + " s";
-  if (seconds < 3600) {
-    return std::to_string(seconds / 60) + " min " + std::to_string(seconds % 60) + " s";
-  }
-  return std::to_string(seconds / 3600) + " h " + std::to_string(seconds % 3600 / 60) + " min";
-}
 
 std::string Tooltip(const FileRow& row) {
   std::string text = row.caption;

@@ -25,11 +25,9 @@ struct FileRow {
   std::optional<std::uint32_t> elapsedMilliseconds;
 };
 
-// What the row's tooltip says: its full path, and after a conversion why it failed and how long
-// it took.
+// What the row's tooltip says: its full path, and after a conversion why it failed (a sentence,
+// then the encoder's own words) and how long it took.
 std::string Tooltip(const FileRow& row);
-// "0.4 s", "12 s", "1 min 5 s", "1 h 2 min".
-std::string ElapsedText(std::uint32_t milliseconds);
 
 class FileList {
  public:

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/file_names.h"
 #include "platform/text_encoding.h"
 #include "platform/text_routines.h"
 #include "settings/output_folder.h"
+#include "texts/batch_progress_text.h"
+#include "texts/reason_sentence.h"
 #include "texts/row_status_text.h"
 #include "window/format_file_size.h"
 #include "window/links.h"
@@ -61,7 +64,9 @@ void MainWindow::Start() {
 
 void MainWindow::ChooseFilesToAdd() {
   RunHandler(view_, [this] {
-    const std::vector<std::string> files = view_.ChooseVideoFiles();
+    std::filesystem::path folder = lastAddedFolder_;
+    if (folder.empty() || !system_.DirectoryExists(folder)) folder = videosFolder_;
+    const std::vector<std::string> files = view_.ChooseVideoFiles(PathToUtf8(folder));
     if (!files.empty()) AddFiles(files);
   });
 }
@@ -106,8 +111,11 @@ void MainWindow::AddFiles(const std::vector<std::string>& files) {
     rows_.Append(row);
     added.push_back(std::move(row));
   }
+  if (added.empty()) return;
+  lastAddedFolder_ = Utf8ToPath(added.back().caption).parent_path();
+  ForgetSummary();
   // One insertion for the view, however many files: ten thousand stay quick.
-  if (!added.empty()) view_.AppendRows(added);
+  view_.AppendRows(added);
 }
 
 void MainWindow::RemoveSelected() {
@@ -128,6 +136,7 @@ void MainWindow::RemoveSelectedRows() {
     rows_.Remove(first, last - first + 1);
     view_.RemoveRows(first, last - first + 1);
   }
+  if (!selected.empty()) ForgetSummary();
 }
 
 void MainWindow::ClearAll() {
@@ -135,6 +144,7 @@ void MainWindow::ClearAll() {
     if (rows_.Count() == 0) return;
     rows_.Clear();
     view_.ClearRows();
+    ForgetSummary();
   });
 }
 
@@ -143,7 +153,10 @@ void MainWindow::PickOutputFolder() {
 }
 
 void MainWindow::AskForOutputFolder() {
-  const std::optional<std::string> folder = view_.BrowseForFolder(kFolderPickerTitle);
+  const std::string shown = view_.OutputFolderText();
+  const bool exists = !shown.empty() && system_.DirectoryExists(Utf8ToPath(shown));
+  const std::optional<std::string> folder =
+      view_.BrowseForFolder(kFolderPickerTitle, exists ? shown : std::string());
   if (!folder) return;
   view_.SetOutputFolderText(WithTrailingDelimiter(*folder));
   OutputFolderChanged();
@@ -192,8 +205,19 @@ void MainWindow::StartBatch() {
   if (const auto refusal = RefusalFor(job, system_)) {
     return view_.ShowRefusal(kApplicationTitle, RefusalText(*refusal));
   }
+  job.filesAtOnce = FilesAtOnce();
   closeCame_ = false;
   batchRunning_ = true;
+  ForgetSummary();
+  batchRows_ = rows_.Count();
+  counts_ = {};
+  batchStart_ = system_.TickCount();
+  estimate_.reset();
+  barShowsBatch_ = std::min(job.filesAtOnce, batchRows_) > 1;
+  if (barShowsBatch_) {
+    SetProgressPosition(0);
+    SetProgressMaximum(100);
+  }
   // The list may not change from here on. Stop comes with the batch's first news (the first
   // row's "Converting..."), so that the window never shows a running batch with no row at work.
   for (RunButton button :
@@ -254,19 +278,23 @@ void MainWindow::ShowBatchEvent(const BatchEvent& event) {
   }
   if (const auto* started = std::get_if<RowStartedEvent>(&event)) {
     SetRowStatus(started->row, kStatusConverting);
-    SetProgressPosition(0);
-    SetProgressMaximum(0);
+    if (!barShowsBatch_) {
+      SetProgressPosition(0);
+      SetProgressMaximum(0);
+    }
   } else if (const auto* duration = std::get_if<DurationKnownEvent>(&event)) {
-    SetProgressMaximum(duration->seconds);
+    if (!barShowsBatch_) SetProgressMaximum(duration->seconds);
   } else if (const auto* progress = std::get_if<ProgressEvent>(&event)) {
-    SetProgressPosition(progress->seconds);
+    if (!barShowsBatch_) SetProgressPosition(progress->seconds);
   } else if (const auto* finished = std::get_if<RowFinishedEvent>(&event)) {
     const RowOutcome& outcome = finished->outcome;
+    counts_.Count(outcome.kind);
     SetRowStatus(finished->row, RowStatusText(outcome));
-    rows_.SetReport(finished->row, ReasonText(outcome), outcome.log, outcome.elapsedMilliseconds);
+    rows_.SetReport(finished->row, ExplainedReasonText(outcome), outcome.log,
+                    outcome.elapsedMilliseconds);
     view_.ShowRowTooltip(finished->row, Tooltip(rows_.At(finished->row)));
   } else if (const auto* estimate = std::get_if<EstimateEvent>(&event)) {
-    ShowBatchProgress(estimate->estimate);
+    ShowEstimate(estimate->estimate);
   } else if (const auto* failed = std::get_if<BatchFailedEvent>(&event)) {
     view_.ShowError(kApplicationTitle, ErrorBoxText(failed->message));
   } else if (const auto* refused = std::get_if<BatchRefusedEvent>(&event)) {
@@ -277,7 +305,8 @@ void MainWindow::ShowBatchEvent(const BatchEvent& event) {
 }
 
 void MainWindow::EndBatch() {
-  ShowBatchProgress(std::nullopt);
+  estimate_.reset();
+  ShowSummary();
   // The options as the settings dialog's boxes stand when the batch ends.
   RunHandler(view_, [this] {
     if (ShutdownWhenDone()) endOfBatch_.ShutdownComputer();
@@ -329,21 +358,72 @@ void MainWindow::SetRowStatus(int row, const std::string& status) {
   if (status == kStatusConverting) view_.ScrollRowIntoView(row);
 }
 
-void MainWindow::ShowBatchProgress(const std::optional<BatchEstimate>& estimate) {
-  view_.ShowBatchPercent(estimate ? std::optional<int>(estimate->percent) : std::nullopt);
-  if (!estimate) return view_.ShowBatchProgress({}, kMainWindowCaption);
-  view_.ShowBatchProgress(BatchProgressText(*estimate),
-                          std::to_string(estimate->percent) + "% \u00b7 " + kMainWindowCaption);
+int MainWindow::FilesAtOnce() {
+  // More encoders than processors only take turns.
+  const int most = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  std::optional<int> stored;
+  try {
+    stored = store_.FilesAtOnce();
+  } catch (const std::exception&) {
+    // A value that cannot be read is as good as none: one file at a time is always safe.
+  }
+  return std::clamp(stored.value_or(1), 1, most);
+}
+
+void MainWindow::ShowEstimate(const BatchEstimate& estimate) {
+  estimate_ = estimate;
+  view_.ShowBatchPercent(estimate.percent);
+  // Set without a text of its own: the text follows once, below.
+  if (barShowsBatch_) {
+    progressMaximum_ = 100;
+    progressPosition_ = estimate.percent;
+    view_.ShowProgress(ProgressBarFor(progressMaximum_, progressPosition_));
+  }
+  ShowBatchText();
+}
+
+void MainWindow::ShowBatchText() {
+  if (!estimate_) return;
+  const ProgressBarState bar = ProgressBarFor(progressMaximum_, progressPosition_);
+  const int barPercent = bar.showsPercentage ? bar.position * 100 / bar.maximum : 0;
+  ShowBarText(BatchProgressText(*estimate_, barPercent),
+              std::to_string(estimate_->percent) + "% \u00b7 " + kMainWindowCaption);
+}
+
+void MainWindow::ShowBarText(const std::string& text, const std::string& title) {
+  // The bar moves far more often than its text changes.
+  if (text == shownBarText_ && title == shownTitle_) return;
+  shownBarText_ = text;
+  shownTitle_ = title;
+  view_.ShowBatchProgress(text, title);
+}
+
+void MainWindow::ShowSummary() {
+  view_.ShowBatchPercent(std::nullopt);
+  BatchCounts counts = counts_;
+  counts.notConverted +=
+      batchRows_ - (counts.converted + counts.failed + counts.stopped + counts.notConverted);
+  const std::uint32_t took = system_.TickCount() - batchStart_;
+  ShowBarText(BatchSummaryText(counts, took), kMainWindowCaption);
+  summaryShown_ = true;
+}
+
+void MainWindow::ForgetSummary() {
+  if (!summaryShown_) return;
+  summaryShown_ = false;
+  ShowBarText({}, kMainWindowCaption);
 }
 
 void MainWindow::SetProgressMaximum(int maximum) {
   progressMaximum_ = maximum;
   view_.ShowProgress(ProgressBarFor(progressMaximum_, progressPosition_));
+  ShowBatchText();
 }
 
 void MainWindow::SetProgressPosition(int position) {
   progressPosition_ = position;
   view_.ShowProgress(ProgressBarFor(progressMaximum_, progressPosition_));
+  ShowBatchText();
 }
 
 void MainWindow::SetButtonEnabled(RunButton button, bool enabled) {

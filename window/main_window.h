@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/system.h"
 #include "platform/waiting.h"
 #include "settings/preferences.h"
+#include "texts/batch_summary_text.h"
 #include "window/batch_events.h"
 #include "window/file_list.h"
 #include "window/main_window_view.h"
@@ -124,7 +126,14 @@ class MainWindow {
   void ShowBatchEvent(const BatchEvent& event);
   void EndBatch();
   void SetRunButtons(bool running);
-  void ShowBatchProgress(const std::optional<BatchEstimate>& estimate);
+  int FilesAtOnce();
+  void ShowEstimate(const BatchEstimate& estimate);
+  // The bar's text and the title for the newest estimate and the bar as it stands.
+  void ShowBatchText();
+  void ShowBarText(const std::string& text, const std::string& title);
+  void ShowSummary();
+  // The list changed, or a batch starts: the last batch's summary no longer speaks for it.
+  void ForgetSummary();
 
   MainWindowView& view_;
   settings::Preferences& store_;
@@ -138,7 +147,20 @@ class MainWindow {
   std::map<RunButton, bool> buttons_;
   int progressMaximum_ = 0;
   int progressPosition_ = 0;
+  // Where the Add dialog opens: the folder of the file added last, by any way.
+  std::filesystem::path lastAddedFolder_;
   bool batchRunning_ = false;
+  // With several files at once the bar shows the whole batch, and the rows' positions leave it be.
+  bool barShowsBatch_ = false;
+  std::optional<BatchEstimate> estimate_;
+  // The running or last batch: its rows, what they came to, and when it started.
+  int batchRows_ = 0;
+  BatchCounts counts_;
+  std::uint32_t batchStart_ = 0;
+  bool summaryShown_ = false;
+  // What the bar's text and the title show now.
+  std::string shownBarText_;
+  std::string shownTitle_ = kMainWindowCaption;
   // Set when a batch starts; Stop is enabled with the first event the batch sends.
   bool stopDue_ = false;
   bool closeCame_ = false;

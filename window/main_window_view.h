@@ -41,9 +41,9 @@ class MainWindowView : public ErrorBoxView {
   virtual void SetOutputFolderText(const std::string& folder) = 0;
   virtual int PresetIndex() const = 0;
   virtual void ShowProgress(const ProgressBarState& bar) = 0;
-  // While a batch runs, the progress bar's text tells how far the whole batch is and the window's
-  // title its percentage; an empty text gives the bar back its own percentage, and the title is
-  // the window's caption again.
+  // While a batch runs, the progress bar's text tells how far it is and the window's title the
+  // batch's percentage; once it has ended, the text tells how it went. An empty text gives the bar
+  // back its own percentage, and the title is the window's caption again.
   virtual void ShowBatchProgress(const std::string& barText, const std::string& title) = 0;
   // The batch's percentage, for a system that shows it outside the window (a taskbar button);
   // none when no batch runs.
@@ -54,12 +54,14 @@ class MainWindowView : public ErrorBoxView {
 
   // --- Dialogs, message boxes and the shell.
 
-  // The file-open dialog of Add: several existing video files, full paths in the dialog's order;
-  // none when cancelled.
-  virtual std::vector<std::string> ChooseVideoFiles() = 0;
+  // The file-open dialog of Add, opened in the folder given: several existing video files, full
+  // paths in the dialog's order; none when cancelled.
+  virtual std::vector<std::string> ChooseVideoFiles(const std::string& folder) = 0;
   // A file-system folder, as the picker gives it (no trailing delimiter but for a root); nothing
-  // when cancelled.
-  virtual std::optional<std::string> BrowseForFolder(const std::string& title) = 0;
+  // when cancelled. The picker opens at the folder given, or where the system likes when it is
+  // empty.
+  virtual std::optional<std::string> BrowseForFolder(const std::string& title,
+                                                     const std::string& folder) = 0;
   // The settings dialog, modal, centred over the window.
   virtual void ShowSettingsDialog() = 0;
   // Opens a document, folder or web address with the desktop's default program; false when no

@@ -31,7 +31,7 @@ TEST_F(CliTest, APipeStandingAtAnOutputsNameIsNeitherWrittenNorReplaced) {
   ASSERT_EQ(::mkfifo(Output("a").c_str(), 0600), 0);
   encoder_.Script(test::SuccessfulScript());
   const std::string a = encoder_.Source("a.avi");
-  EXPECT_EQ(Cli({"--output", Outputs(), a}).output, a + "\tConverted\n");
+  EXPECT_EQ(Cli({"--output", Outputs(), a}).output, ConvertedLine(a, Output("a (2)")));
   struct stat info {};
   ASSERT_EQ(::lstat(Output("a").c_str(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
@@ -81,8 +81,10 @@ TEST_F(FatDriveTest, NamesThatDifferInLetterCaseOnlyGetFilesOfTheirOwnAndAListed
   encoder_.Script(test::SuccessfulScript());
   const std::string drive = PathToUtf8(drive_);
   EXPECT_EQ(Cli({"--output", drive, upper, lower, PathToUtf8(listed), a}).output,
-            upper + "\tConverted\n" + lower + "\tConverted\n" + PathToUtf8(listed) +
-                "\tConverted\n" + a + "\tConverted\n");
+            ConvertedLine(upper, drive_ / "Converted-Holiday.mp4") +
+                ConvertedLine(lower, drive_ / "Converted-holiday (2).mp4") +
+                ConvertedLine(PathToUtf8(listed), drive_ / "Converted-converted-a.mp4") +
+                ConvertedLine(a, drive_ / "Converted-a (2).mp4"));
   EXPECT_EQ(test::ReadFile(listed), "a video of its own");
   for (const char* name : {"Converted-Holiday.mp4", "Converted-holiday (2).mp4",
                            "Converted-a (2).mp4", "Converted-converted-a.mp4"}) {
@@ -90,7 +92,7 @@ TEST_F(FatDriveTest, NamesThatDifferInLetterCaseOnlyGetFilesOfTheirOwnAndAListed
   }
   // Again: the finished files replace the earlier ones, which the driver cannot overwrite in
   // place.
-  EXPECT_EQ(Cli({"--output", drive, a}).output, a + "\tConverted\n");
+  EXPECT_EQ(Cli({"--output", drive, a}).output, ConvertedLine(a, drive_ / "Converted-a.mp4"));
 }
 
 TEST_F(FatDriveTest, AFilmThatCannotFitEndsAtOnceWithTheReason) {
@@ -98,7 +100,7 @@ TEST_F(FatDriveTest, AFilmThatCannotFitEndsAtOnceWithTheReason) {
   encoder_.Script(
       "say   Duration: 02:00:00.00, start: 0.000000, bitrate: 900 kb/s\noutput 6000\nhang\n");
   const std::string film = encoder_.Source("film.avi");
-  const test::ToolResult result = Cli({"--preset", "0", "--output", PathToUtf8(drive_), film});
+  const CliResult result = Cli({"--preset", "0", "--output", PathToUtf8(drive_), film});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_TRUE(result.output.starts_with(
       film + "\tError: Too large for this drive (at most 4 GB per file)\n"))

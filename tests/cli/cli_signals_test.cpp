@@ -37,7 +37,9 @@ TEST_F(CliTest, EverySignalThatWouldEndItClosesTheBatchAndLeavesNoEncoderRunning
     ASSERT_TRUE(Eventually([&] { return !platform::IsProcessRunning(*cli); }));
     platform::ReleaseProcess(*cli);
     EXPECT_EQ(cli->exitCode, 143);
-    EXPECT_EQ(test::ReadToolOutput(printed), a + "\tStopped\n" + b + "\tNot converted\n");
+    std::string lines = test::ReadToolOutput(printed);
+    EXPECT_NE(TakeSummary(lines), "");
+    EXPECT_EQ(lines, a + "\tStopped\n" + b + "\tNot converted\n");
     EXPECT_FALSE(std::filesystem::exists(Output("a")));
     EXPECT_TRUE(encoder_.UnfinishedOutputs().empty());
     EXPECT_EQ(encoder_.RunningEncoders(), 0);
@@ -49,11 +51,11 @@ TEST_F(CliTest, APipeNamedAsASourceIsRefusedAtOnceAndNeverHandedToTheEncoder) {
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   encoder_.Script(test::SuccessfulScript());
   const std::string a = encoder_.Source("a.avi");
-  const test::ToolResult result = Cli({"--output", Outputs(), pipe.string(), a});
+  const CliResult result = Cli({"--output", Outputs(), pipe.string(), a});
   EXPECT_EQ(result.output, pipe.string() +
-                               "\tError: Not a video file\n  the source is a folder, a device or a "
-                               "pipe, not a file\n" +
-                               a + "\tConverted\n");
+                               "\tError: Not a video file\n  The file is not a video\n"
+                               "  the source is a folder, a device or a pipe, not a file\n" +
+                               ConvertedLine(a, Output("a")));
   EXPECT_EQ(result.exitCode, 1);
 }
 

@@ -21,17 +21,20 @@ TEST_F(CliTest, ConvertsTheFilesInOrderAndPrintsEachFinalStatus) {
   const std::string missing = PathToUtf8(encoder_.Sources() / "missing.avi");
   const std::string c = encoder_.Source("c.mkv");
 
-  const test::ToolResult all = Cli({"--preset", "5", "--output", Outputs(), a, c});
+  const CliResult all = Cli({"--preset", "5", "--output", Outputs(), a, c});
   EXPECT_EQ(all.exitCode, 0);
-  EXPECT_EQ(all.output, a + "\tConverted\n" + c + "\tConverted\n");
+  EXPECT_EQ(all.output, ConvertedLine(a, Output("a b")) + ConvertedLine(c, Output("c")));
   EXPECT_TRUE(std::filesystem::exists(Output("a b")));
+  EXPECT_TRUE(all.summary.starts_with("2 converted \u00b7 ")) << all.summary;
 
-  const test::ToolResult some = Cli({"--output", Outputs(), a, missing, c});
+  const CliResult some = Cli({"--output", Outputs(), a, missing, c});
   EXPECT_EQ(some.exitCode, 1);
-  // Why a file failed follows its line, indented, on standard error.
-  EXPECT_EQ(some.output, a + "\tConverted\n" + missing +
-                             "\tError: Cannot convert this file\n  the source does not exist\n" +
-                             c + "\tConverted\n");
+  // Why a file failed follows its line, indented, on standard error: in words, then the engine's.
+  EXPECT_EQ(some.output, ConvertedLine(a, Output("a b")) + missing +
+                             "\tError: Cannot convert this file\n  The file is no longer there\n"
+                             "  the source does not exist\n" +
+                             ConvertedLine(c, Output("c")));
+  EXPECT_TRUE(some.summary.starts_with("2 converted \u00b7 1 failed \u00b7 ")) << some.summary;
 }
 
 TEST_F(CliTest, RefusesBadOptionsAndBadBatchesWithExitCodeTwo) {
@@ -49,17 +52,51 @@ TEST_F(CliTest, RefusesBadOptionsAndBadBatchesWithExitCodeTwo) {
        "tesselbrook-cli: bad preset index '6' (0 to 5, see --list-presets)\n"},
       {{"--preset"}, "tesselbrook-cli: --preset needs a value\n"},
       {{"--fast", a}, "tesselbrook-cli: unknown option '--fast'\n"},
+      {{"--jobs", "0", a}, "tesselbrook-cli: bad number of files at once '0' (1 or more)\n"},
+      {{"--jobs", "two", a}, "tesselbrook-cli: bad number of files at once 'two' (1 or more)\n"},
+      {{"--jobs", "-1", a}, "tesselbrook-cli: bad number of files at once '-1' (1 or more)\n"},
+      {{"--jobs"}, "tesselbrook-cli: --jobs needs a value\n"},
   };
   for (const Case& c : cases) {
-    const test::ToolResult result = Cli(c.arguments);
+    const CliResult result = Cli(c.arguments);
     EXPECT_EQ(result.exitCode, 2) << c.message;
     EXPECT_EQ(result.output, c.message);
+    EXPECT_EQ(result.summary, "");
   }
   EXPECT_FALSE(std::filesystem::exists(Output("a")));
 }
 
+TEST_F(CliTest, HelpListsEveryOptionWithItsDefaultAndTheExitCodes) {
+  const CliResult help = Cli({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* line :
+       {"\n  --preset INDEX ", "\n  --output FOLDER ", "\n  --jobs N ", "\n  --keep-logs FOLDER ",
+        "\n  --list-presets ", "\n  --version ", "\n  -h, --help ", "\n  0 ", "\n  1 ", "\n  2 ",
+        "\n  130 ", "\n  143 "}) {
+    EXPECT_NE(help.output.find(line), std::string::npos) << line;
+  }
+  // Each option that takes a value says what it is without one.
+  for (const char* option : {"--preset", "--output", "--jobs", "--keep-logs"}) {
+    const std::size_t at = help.output.find(std::string("\n  ") + option);
+    const std::size_t next = help.output.find("\n  -", at + 1);
+    EXPECT_NE(help.output.substr(at, next - at).find("default"), std::string::npos) << option;
+  }
+}
+
+TEST_F(CliTest, SeveralFilesAtOnceConvertEachOfThem) {
+  encoder_.Script(test::SuccessfulScript());
+  const std::string a = encoder_.Source("a.avi");
+  const std::string b = encoder_.Source("b.avi");
+  const std::string c = encoder_.Source("c.avi");
+  const CliResult result = Cli({"--jobs", "2", "--output", Outputs(), a, b, c});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output, ConvertedLine(a, Output("a")) + ConvertedLine(b, Output("b")) +
+                               ConvertedLine(c, Output("c")));
+  EXPECT_TRUE(result.summary.starts_with("3 converted \u00b7 ")) << result.summary;
+}
+
 TEST_F(CliTest, ListsThePresets) {
-  const test::ToolResult result = Cli({"--list-presets"});
+  const CliResult result = Cli({"--list-presets"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_TRUE(result.output.starts_with(
       "0\tSony PS3 HD 1080p - 1920x1080, MPEG4 H.264, 5 Mbit/s - AAC, 320 Kbit/s, 48 kHz\n"));
@@ -95,7 +132,9 @@ TEST_F(CliTest, AnInterruptStopsAndATerminationClosesLeavingNoEncoderBehind) {
     platform::ReleaseProcess(*cli);
 
     EXPECT_EQ(cli->exitCode, c.exitCode);
-    EXPECT_EQ(test::ReadToolOutput(output), a + "\tStopped\n" + b + "\tNot converted\n");
+    std::string printed = test::ReadToolOutput(output);
+    EXPECT_TRUE(TakeSummary(printed).starts_with("1 stopped \u00b7 1 not converted \u00b7 "));
+    EXPECT_EQ(printed, a + "\tStopped\n" + b + "\tNot converted\n");
     EXPECT_FALSE(std::filesystem::exists(Output("a")));
     EXPECT_TRUE(encoder_.UnfinishedOutputs().empty());
     EXPECT_EQ(encoder_.RunningEncoders(), 0);
@@ -110,14 +149,15 @@ TEST_F(CliTest, EveryListedFileGetsOneLineAndNoNameCanSplitItOrDriveTheTerminal)
   const std::filesystem::path tricky = encoder_.Sources() / "two\nlines \x1b[31mred.avi";
   test::WriteFile(tricky, "not really a video");
   std::vector<std::string> files{plain};
-  std::string expected = plain + "\tConverted\n";
+  std::string expected = ConvertedLine(plain, Output("plain"));
   if (std::filesystem::exists(tricky)) {
     files.push_back(PathToUtf8(tricky));
-    expected += PathToUtf8(encoder_.Sources()) + "/two\\nlines \\x1B[31mred.avi\tConverted\n";
+    expected += PathToUtf8(encoder_.Sources()) + "/two\\nlines \\x1B[31mred.avi\tConverted\t" +
+                Outputs() + "/Converted-two\\nlines \\x1B[31mred.mp4\n";
   }
   std::vector<std::string> arguments{"--output", Outputs()};
   arguments.insert(arguments.end(), files.begin(), files.end());
-  const test::ToolResult result = Cli(arguments);
+  const CliResult result = Cli(arguments);
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.output, expected);
 }
@@ -132,8 +172,8 @@ TEST_F(CliTest, ANameWithDotDotIsTheFileTheSystemFindsThroughTheLink) {
   if (unsupported) GTEST_SKIP() << "this system's library cannot create links";
   encoder_.Script("arguments received.bin\n" + test::SuccessfulScript());
   const std::string viaLink = PathToUtf8(encoder_.Sources() / "link" / ".." / "v.mkv");
-  const test::ToolResult result = Cli({"--output", Outputs(), viaLink});
-  EXPECT_EQ(result.output, viaLink + "\tConverted\n");
+  const CliResult result = Cli({"--output", Outputs(), viaLink});
+  EXPECT_EQ(result.output, ConvertedLine(viaLink, Output("v")));
   const std::string received = ReadFile(encoder_.EncoderFolder() / "received.bin");
   const std::size_t input = received.find(std::string("-i") + '\0');
   ASSERT_NE(input, std::string::npos);
@@ -162,8 +202,8 @@ TEST_F(CliTest, KeepsItsLogInAFolderOfItsOwnThatNothingPlantedCanBlockAndThatGoe
   const std::vector<std::filesystem::path> before = programFolders();
   encoder_.Script(test::SuccessfulScript());
   const std::string a = encoder_.Source("a.avi");
-  const test::ToolResult result = Cli({"--output", Outputs(), a});
-  EXPECT_EQ(result.output, a + "\tConverted\n");
+  const CliResult result = Cli({"--output", Outputs(), a});
+  EXPECT_EQ(result.output, ConvertedLine(a, Output("a")));
   EXPECT_EQ(programFolders(), before);
   std::filesystem::permissions(planted, std::filesystem::perms::owner_all);
   EXPECT_EQ(ReadFile(planted), "x: Invalid argument\n");
@@ -176,10 +216,12 @@ TEST_F(CliTest, KeepsEachFilesEncoderLogWhereAskedAndTellsWhyAFileFailed) {
       "say {source}: Invalid data found when processing input\nexit 1\n");
   const std::string a = encoder_.Source("a.avi");
   std::filesystem::create_directories(encoder_.Sources() / "logs");
-  const test::ToolResult result =
+  const CliResult result =
       Cli({"--output", Outputs(), "--keep-logs", PathToUtf8(encoder_.Sources() / "logs"), a});
-  EXPECT_EQ(result.output, a + "\tError: Invalid data found when processing input\n  " + a +
-                               ": Invalid data found when processing input\n");
+  EXPECT_EQ(result.output, a +
+                               "\tError: Invalid data found when processing input\n"
+                               "  The file is damaged or is not a video\n  " +
+                               a + ": Invalid data found when processing input\n");
   const std::string kept = ReadFile(encoder_.Sources() / "logs" / "Converted-a.log");
   EXPECT_NE(kept.find("Duration: 00:00:03.00"), std::string::npos) << kept;
 
@@ -196,8 +238,8 @@ TEST_F(CliTest, AKeptLogReplacesALinkAtItsNameAndNeverWritesThroughIt) {
   if (unsupported) GTEST_SKIP() << "this system's library cannot create links";
   encoder_.Script(test::SuccessfulScript());
   const std::string a = encoder_.Source("a.avi");
-  const test::ToolResult result = Cli({"--output", Outputs(), "--keep-logs", PathToUtf8(logs), a});
-  EXPECT_EQ(result.output, a + "\tConverted\n");
+  const CliResult result = Cli({"--output", Outputs(), "--keep-logs", PathToUtf8(logs), a});
+  EXPECT_EQ(result.output, ConvertedLine(a, Output("a")));
   EXPECT_EQ(test::ReadFile(precious), "precious");
   EXPECT_FALSE(std::filesystem::is_symlink(logs / "Converted-a.log"));
   EXPECT_NE(test::ReadFile(logs / "Converted-a.log").find("Duration: 00:00:03.00"),
@@ -247,7 +289,7 @@ TEST_F(CliTest, AKilledRunLeavesNoEncoderRunningAndTheNextStartRemovesWhatItLeft
 
   encoder_.Script(test::SuccessfulScript());
   const std::string b = encoder_.Source("b.avi");
-  EXPECT_EQ(Cli({"--output", Outputs(), b}).output, b + "\tConverted\n");
+  EXPECT_EQ(Cli({"--output", Outputs(), b}).output, ConvertedLine(b, Output("b")));
   EXPECT_TRUE(encoder_.UnfinishedOutputs().empty());
   EXPECT_FALSE(std::filesystem::exists(left));
 }

@@ -83,21 +83,5 @@ TEST(BatchProgress, RowsRunningSideBySideCountTogether) {
   EXPECT_EQ(batch.Estimate(100000).lastFileNumber, 0);
 }
 
-TEST(BatchProgressText, ReadsAsAUserSaysIt) {
-  EXPECT_EQ(BatchProgressText({41, 3, 3, 9, 12 * 60}),
-            "41% \u00b7 file 3 of 9 \u00b7 about 12 min left");
-  EXPECT_EQ(BatchProgressText({0, 1, 1, 2, std::nullopt}),
-            "0% \u00b7 file 1 of 2 \u00b7 estimating\u2026");
-  struct Case {
-    int seconds;
-    const char* text;
-  };
-  for (const Case& c : {Case{0, "about 5 s left"}, Case{41, "about 45 s left"},
-                        Case{89, "about 1 min left"}, Case{90, "about 2 min left"},
-                        Case{3600, "about 1 h left"}, Case{3900, "about 1 h 5 min left"}}) {
-    EXPECT_EQ(TimeLeftText(c.seconds), c.text) << c.seconds;
-  }
-}
-
 }  // namespace
 }  // namespace tb

@@ -132,8 +132,9 @@ TEST_F(RunFromWindowTest, StopEndsTheBatchWithTheCurrentRowStoppedAndTheButtonsI
 
   Click(Form().btnConvert);
   WaitForBatch();
-  // Halfway through the first of two ten-second files: a quarter of the whole batch.
-  EXPECT_EQ(percentage, QString::fromUtf8("25% \u00b7 file 1 of 2 \u00b7 estimating\u2026"));
+  // Halfway through the first of two ten-second files: the bar says so, and the title that this
+  // is a quarter of the whole batch.
+  EXPECT_EQ(percentage, QString::fromUtf8("50% \u00b7 file 1 of 2 \u00b7 estimating\u2026"));
   EXPECT_EQ(title, QString::fromUtf8("25% \u00b7 Tesselbrook v1.0"));
   EXPECT_EQ(Form().windowTitle(), "Tesselbrook v1.0");
   EXPECT_EQ(afterStop, kAfterStop);

@@ -13,7 +13,7 @@ QWidget* NextTabStop(QWidget* control) {
   return next;
 }
 
-QStringList FakeDesktop::ChooseVideoFiles(QWidget*) {
+QStringList FakeDesktop::ChooseVideoFiles(QWidget*, const QString&) {
   if (!fileDialogFailure.empty()) throw std::runtime_error(fileDialogFailure);
   if (chosenFiles.empty()) return {};
   QStringList files = chosenFiles.front();
@@ -21,7 +21,8 @@ QStringList FakeDesktop::ChooseVideoFiles(QWidget*) {
   return files;
 }
 
-std::optional<QString> FakeDesktop::BrowseForFolder(const QString& title, QWidget*) {
+std::optional<QString> FakeDesktop::BrowseForFolder(const QString& title, const QString&,
+                                                    QWidget*) {
   folderPickerTitles.push_back(title);
   if (chosenFolders.empty()) return std::nullopt;
   const QString folder = chosenFolders.front();

@@ -40,8 +40,9 @@ class FakeDesktop : public qt::Desktop {
   std::vector<QString> refusals;
   std::vector<QString> errors;
 
-  QStringList ChooseVideoFiles(QWidget* owner) override;
-  std::optional<QString> BrowseForFolder(const QString& title, QWidget* owner) override;
+  QStringList ChooseVideoFiles(QWidget* owner, const QString& folder) override;
+  std::optional<QString> BrowseForFolder(const QString& title, const QString& folder,
+                                         QWidget* owner) override;
   bool OpenInShell(const QString& target) override {
     if (shellOpens) opened.push_back(target);
     return shellOpens;

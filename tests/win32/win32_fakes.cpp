@@ -2,14 +2,15 @@
 
 namespace tb::test {
 
-std::vector<std::string> FakeDesktop::ChooseVideoFiles(HWND) {
+std::vector<std::string> FakeDesktop::ChooseVideoFiles(const std::string&, HWND) {
   if (chosenFiles.empty()) return {};
   std::vector<std::string> files = chosenFiles.front();
   chosenFiles.pop_front();
   return files;
 }
 
-std::optional<std::string> FakeDesktop::BrowseForFolder(const std::string& title, HWND) {
+std::optional<std::string> FakeDesktop::BrowseForFolder(const std::string& title,
+                                                        const std::string&, HWND) {
   folderPickerTitles.push_back(title);
   if (chosenFolders.empty()) return std::nullopt;
   std::optional<std::string> folder = chosenFolders.front();

@@ -30,8 +30,9 @@ class FakeDesktop : public win32::Desktop {
   // The window that owned each message box, refusals and errors alike.
   std::vector<HWND> boxOwners;
 
-  std::vector<std::string> ChooseVideoFiles(HWND owner) override;
-  std::optional<std::string> BrowseForFolder(const std::string& title, HWND owner) override;
+  std::vector<std::string> ChooseVideoFiles(const std::string& folder, HWND owner) override;
+  std::optional<std::string> BrowseForFolder(const std::string& title, const std::string& folder,
+                                             HWND owner) override;
   bool OpenInShell(const std::string& target) override;
   void ShowText(HWND owner, const std::string& title, const std::string& text) override;
   void ShowRefusal(const std::string& caption, const std::string& text, HWND owner) override;

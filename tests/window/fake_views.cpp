@@ -74,7 +74,8 @@ void FakeMainWindowView::FocusButton(RunButton button) {
   if (buttons[button]) focus = Name(button);
 }
 
-std::vector<std::string> FakeMainWindowView::ChooseVideoFiles() {
+std::vector<std::string> FakeMainWindowView::ChooseVideoFiles(const std::string& folder) {
+  fileDialogFolders.push_back(folder);
   if (!fileDialogFailure.empty()) throw std::runtime_error(fileDialogFailure);
   if (chosenFiles.empty()) return {};
   std::vector<std::string> files = chosenFiles.front();
@@ -82,12 +83,14 @@ std::vector<std::string> FakeMainWindowView::ChooseVideoFiles() {
   return files;
 }
 
-std::optional<std::string> FakeMainWindowView::BrowseForFolder(const std::string& title) {
+std::optional<std::string> FakeMainWindowView::BrowseForFolder(const std::string& title,
+                                                               const std::string& folder) {
   folderPickerTitles.push_back(title);
+  folderPickerFolders.push_back(folder);
   if (chosenFolders.empty()) return std::nullopt;
-  const std::optional<std::string> folder = chosenFolders.front();
+  const std::optional<std::string> chosen = chosenFolders.front();
   chosenFolders.pop_front();
-  return folder;
+  return chosen;
 }
 
 bool FakeMainWindowView::OpenInShell(const std::string& target) {

@@ -31,6 +31,8 @@ class FakeMainWindowView : public window::MainWindowView {
   std::vector<int> scrolledTo;
   std::map<int, std::string> tooltips;
   std::vector<std::string> batchTexts;
+  // The bar as it stood when each of those texts came.
+  std::vector<window::ProgressBarState> barsAtTexts;
   std::string title = "Tesselbrook v1.0";
   // "title\ntext" of every log shown.
   std::vector<std::string> logsShown;
@@ -55,6 +57,9 @@ class FakeMainWindowView : public window::MainWindowView {
 
   // What the window was asked to show: "caption: text" for message boxes.
   std::vector<std::string> folderPickerTitles;
+  // Where each file dialog and folder picker was asked to open.
+  std::vector<std::string> fileDialogFolders;
+  std::vector<std::string> folderPickerFolders;
   std::vector<std::string> opened;
   std::vector<std::string> refusals;
   std::vector<std::string> errors;
@@ -75,6 +80,7 @@ class FakeMainWindowView : public window::MainWindowView {
   void ShowRowTooltip(int row, const std::string& text) override { tooltips[row] = text; }
   void ShowBatchProgress(const std::string& barText, const std::string& title) override {
     batchTexts.push_back(barText);
+    barsAtTexts.push_back(progress);
     this->title = title;
   }
   void ShowEncoderLog(const std::string& title, const std::string& text) override {
@@ -88,8 +94,9 @@ class FakeMainWindowView : public window::MainWindowView {
   void EnableButton(RunButton button, bool enabled) override;
   bool ButtonHasFocus(RunButton button) const override { return focus == Name(button); }
   void FocusButton(RunButton button) override;
-  std::vector<std::string> ChooseVideoFiles() override;
-  std::optional<std::string> BrowseForFolder(const std::string& title) override;
+  std::vector<std::string> ChooseVideoFiles(const std::string& folder) override;
+  std::optional<std::string> BrowseForFolder(const std::string& title,
+                                             const std::string& folder) override;
   void ShowSettingsDialog() override;
   bool OpenInShell(const std::string& target) override;
   void ShowRefusal(const std::string& caption, const std::string& text) override {

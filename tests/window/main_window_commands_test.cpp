@@ -180,15 +180,17 @@ TEST_F(MainWindowCommandsTest, EachRowTellsWhyItFailedAndHowLongItTookAndShowsIt
   ConvertAndWait();
 
   ASSERT_EQ(view.Statuses(), Texts(2, "Error: Cannot convert this file"));
-  // The encoder's own line, as it wrote it, and the time the row took.
-  EXPECT_TRUE(view.tooltips[0].starts_with(broken + "\n" + broken +
+  // Why, in words, then the encoder's own line as it wrote it, and the time the row took.
+  EXPECT_TRUE(view.tooltips[0].starts_with(broken + "\nThe file is damaged or is not a video\n" +
+                                           broken +
                                            ": Invalid data found when processing input\nTime: "))
       << view.tooltips[0];
   EXPECT_EQ(view.tooltips[1].substr(0, view.tooltips[1].find("\nTime: ")),
-            missing + "\nthe source does not exist");
-  // The title showed the batch's percentage while it ran, and is the caption again.
+            missing + "\nThe file is no longer there\nthe source does not exist");
+  // The title showed the batch's percentage while it ran, and is the caption again; the bar tells
+  // how the batch went.
   EXPECT_FALSE(view.batchTexts.empty());
-  EXPECT_EQ(view.batchTexts.back(), "");
+  EXPECT_TRUE(view.batchTexts.back().starts_with("2 failed \u00b7 ")) << view.batchTexts.back();
   EXPECT_EQ(view.title, window::kMainWindowCaption);
 
   Window().ShowEncoderLog(0);

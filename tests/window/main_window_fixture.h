@@ -7,7 +7,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/system.h"
 #include "tests/support/recording_end_of_batch.h"
@@ -18,6 +20,21 @@
 #include "window/main_window.h"
 
 namespace tb::test {
+
+// The system's clock as the window reads it on the test's thread is the test's to set; the batch's
+// thread keeps the real one, so that the engine's waits stay as they are.
+class WindowClockSystem : public System {
+ public:
+  std::optional<std::uint32_t> windowNow;
+
+  std::uint32_t TickCount() override {
+    if (windowNow && std::this_thread::get_id() == testThread_) return *windowNow;
+    return System::TickCount();
+  }
+
+ private:
+  std::thread::id testThread_ = std::this_thread::get_id();
+};
 
 class MainWindowFixture : public testing::Test {
  protected:
@@ -42,7 +59,7 @@ class MainWindowFixture : public testing::Test {
 
   FakeMainWindowView view;
   MemoryStore store;
-  System system;
+  WindowClockSystem system;
   RecordingEndOfBatch endOfBatch;
   StandInEncoder encoder;
   TempFolder files;

@@ -1,0 +1,113 @@
+// The words a batch is told in: its running line, the time left, its summary and why a row failed.
+
+#include <gtest/gtest.h>
+
+#include "texts/batch_progress_text.h"
+#include "texts/batch_summary_text.h"
+#include "texts/reason_sentence.h"
+#include "texts/time_text.h"
+
+namespace tb {
+namespace {
+
+TEST(BatchProgressTextTest, LeadsWithThePercentGivenAndNamesOnlyRunningFiles) {
+  struct Case {
+    BatchEstimate estimate;  // percent, first and last running row, rows, seconds left
+    int leading;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{41, 3, 3, 9, 12 * 60}, 72, "72% \u00b7 file 3 of 9 \u00b7 about 12 min left in all"},
+      {{0, 1, 1, 2, std::nullopt}, 0, "0% \u00b7 file 1 of 2 \u00b7 estimating\u2026"},
+      {{41, 3, 4, 9, 12 * 60},
+       41,
+       "41% \u00b7 files 3\u20134 of 9 \u00b7 about 12 min left in all"},
+      // Between two rows, and after a Stop: no row runs.
+      {{99, 0, 0, 3, 5}, 99, "99% \u00b7 about 5 s left in all"},
+      {{50, 0, 0, 3, std::nullopt}, 0, "0% \u00b7 estimating\u2026"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BatchProgressText(c.estimate, c.leading), c.text);
+}
+
+TEST(TimeTextTest, TimeLeftIsRoundedAndTimeTakenIsExact) {
+  struct Case {
+    int seconds;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{0, "about 5 s left in all"}, Case{41, "about 45 s left in all"},
+        Case{89, "about 1 min left in all"}, Case{90, "about 2 min left in all"},
+        Case{3600, "about 1 h left in all"}, Case{3900, "about 1 h 5 min left in all"}}) {
+    EXPECT_EQ(TimeLeftText(c.seconds), c.text) << c.seconds;
+  }
+  EXPECT_EQ(ElapsedText(400), "0.4 s");
+  EXPECT_EQ(ElapsedText(40000), "40 s");
+  EXPECT_EQ(ElapsedText(760000), "12 min 40 s");
+  EXPECT_EQ(ElapsedText(3900000), "1 h 5 min");
+}
+
+TEST(BatchSummaryTextTest, NamesOnlyTheKindsThatOccurredThenTheWallTime) {
+  BatchCounts counts;
+  for (RowOutcomeKind kind :
+       {RowOutcomeKind::Converted, RowOutcomeKind::NotAVideoFile, RowOutcomeKind::Converted,
+        RowOutcomeKind::Failed, RowOutcomeKind::NoEncoder, RowOutcomeKind::Stopped}) {
+    counts.Count(kind);
+  }
+  EXPECT_EQ(BatchSummaryText(counts, 760000),
+            "2 converted \u00b7 3 failed \u00b7 1 stopped \u00b7 12 min 40 s");
+  EXPECT_EQ(BatchSummaryText({8, 0, 0, 0}, 40000), "8 converted \u00b7 40 s");
+  EXPECT_EQ(BatchSummaryText({0, 0, 1, 4}, 3900000),
+            "1 stopped \u00b7 4 not converted \u00b7 1 h 5 min");
+}
+
+RowOutcome FailedWith(FailureReason reason, std::string words, int exitCode = 0) {
+  RowOutcome outcome;
+  outcome.kind = RowOutcomeKind::Failed;
+  outcome.failure = {reason, {}, exitCode};
+  if (reason == FailureReason::EncoderMessage) outcome.failure.message = words;
+  outcome.reason = std::move(words);
+  return outcome;
+}
+
+TEST(ReasonSentenceTest, SaysWhyInWordsThenGivesTheEncodersOwnLine) {
+  struct Case {
+    RowOutcome outcome;
+    std::string text;
+  };
+  RowOutcome notAVideo;
+  notAVideo.kind = RowOutcomeKind::NotAVideoFile;
+  notAVideo.reason = "the source is a list of other files (a playlist), not a video";
+  RowOutcome converted;
+  converted.kind = RowOutcomeKind::Converted;
+  const Case cases[] = {
+      {FailedWith(FailureReason::CannotConvertFile, "Stream map '0:v:0' matches no streams"),
+       "The file holds sound only: there is no picture to convert\n"
+       "Stream map '0:v:0' matches no streams"},
+      {FailedWith(FailureReason::CannotConvertFile,
+                  "/v/x.avi: Invalid data found when processing input"),
+       "The file is damaged or is not a video\n/v/x.avi: Invalid data found when processing input"},
+      {FailedWith(FailureReason::CannotConvertFile, "the source does not exist"),
+       "The file is no longer there\nthe source does not exist"},
+      {FailedWith(FailureReason::CannotFindFile, ""), "The file is no longer there"},
+      {FailedWith(FailureReason::EncoderDidNotFinish,
+                  "av_interleaved_write_frame(): No space left on device"),
+       "The drive is full\nav_interleaved_write_frame(): No space left on device"},
+      {FailedWith(FailureReason::RunError, "There is not enough space on the disk."),
+       "The drive is full\nThere is not enough space on the disk."},
+      {FailedWith(FailureReason::TooLargeForDrive, ""),
+       "The file is too large for this drive: its drive holds at most 4 GB a file"},
+      {FailedWith(FailureReason::EncoderMessage, "Unknown encoder 'libx264'"),
+       "This FFmpeg lacks an encoder that the preset needs (H.264 or AAC)\n"
+       "Unknown encoder 'libx264'"},
+      // No line known: the failure's code says what it can.
+      {FailedWith(FailureReason::EncoderFailed, "", 3), "FFmpeg ended with an error (exit code 3)"},
+      {FailedWith(FailureReason::EncoderEndedUnexpectedly, "Segmentation fault"),
+       "FFmpeg ended unexpectedly: it crashed, or another program ended it\nSegmentation fault"},
+      {notAVideo, "The file is not a video\n" + notAVideo.reason},
+      {converted, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExplainedReasonText(c.outcome), c.text);
+}
+
+}  // namespace
+}  // namespace tb

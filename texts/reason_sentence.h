@@ -1,0 +1,18 @@
+#pragma once
+// Why a row failed, in a sentence its user understands, ahead of the encoder's or the system's
+// own words for whoever wants them.
+
+#include <string>
+
+#include "engine/row_outcome.h"
+
+namespace tb {
+
+// "The file holds sound only: there is no picture to convert", "The drive is full", ...; empty
+// for a row that did not fail.
+std::string ReasonSentence(const RowOutcome& outcome);
+// The sentence, then on lines of their own the words the engine had (ReasonText), where there are
+// any; for the row's tooltip and the command line's report.
+std::string ExplainedReasonText(const RowOutcome& outcome);
+
+}  // namespace tb
