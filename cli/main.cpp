@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "cli/console_batch.h"
-#include "cli/files_at_once.h"
 #include "cli/output_folder.h"
 #include "engine/conversion_run.h"
 #include "engine/presets.h"
@@ -16,6 +15,7 @@
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/program.h"
+#include "settings/files_at_once.h"
 
 namespace {
 
@@ -136,6 +136,12 @@ std::optional<std::string> Parse(const std::vector<std::string>& words, Options&
   return std::nullopt;
 }
 
+// How many files a batch converts at once when --jobs does not say: as the window would.
+int DefaultFilesAtOnce() {
+  tb::settings::Preferences store;
+  return tb::settings::FilesAtOnceForBatch(store);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,7 +178,7 @@ int main(int argc, char** argv) {
   for (const std::string& file : options.files) job.sources.push_back(tb::Utf8ToPath(file));
   job.outputFolder = tb::Utf8ToPath(outputFolder);
   job.preset = options.presetIndex;
-  job.filesAtOnce = options.filesAtOnce ? *options.filesAtOnce : tb::cli::DefaultFilesAtOnce();
+  job.filesAtOnce = options.filesAtOnce ? *options.filesAtOnce : DefaultFilesAtOnce();
   job.estimate = tb::platform::StandardErrorIsTerminal();
   tb::cli::ConsoleBatch batch(job.sources, job.estimate, keepLogs);
   tb::System system;

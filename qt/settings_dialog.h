@@ -26,7 +26,7 @@ class SettingsDialog : public QDialog, public window::SettingsDialogView {
   // Made hidden; loads the stored options. The number of files at once ranges from 1 to
   // processors.
   SettingsDialog(settings::Preferences& store, Desktop& desktop, QWidget* parent = nullptr,
-                 int processors = window::ProcessorCount());
+                 int processors = settings::ProcessorCount());
 
   window::SettingsDialog& Logic() { return logic_; }
 

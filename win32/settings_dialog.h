@@ -26,7 +26,7 @@ class SettingsDialog : public WindowBase, public window::SettingsDialogView {
   // Made hidden, owned by the main window; loads the stored options. The number of files at once
   // ranges from 1 to processors.
   SettingsDialog(settings::Preferences& store, Desktop& desktop, HWND owner,
-                 int processors = window::ProcessorCount());
+                 int processors = settings::ProcessorCount());
   ~SettingsDialog() override;
 
   window::SettingsDialog& Logic() { return logic_; }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/file_names.h"
 #include "platform/text_encoding.h"
 #include "platform/text_routines.h"
+#include "settings/files_at_once.h"
 #include "settings/output_folder.h"
 #include "texts/batch_progress_text.h"
 #include "texts/reason_sentence.h"
@@ -205,7 +205,7 @@ void MainWindow::StartBatch() {
   if (const auto refusal = RefusalFor(job, system_)) {
     return view_.ShowRefusal(kApplicationTitle, RefusalText(*refusal));
   }
-  job.filesAtOnce = FilesAtOnce();
+  job.filesAtOnce = settings::FilesAtOnceForBatch(store_);
   closeCame_ = false;
   batchRunning_ = true;
   ForgetSummary();
@@ -356,18 +356,6 @@ void MainWindow::SetRowStatus(int row, const std::string& status) {
   view_.ShowRowStatus(row, status);
   // The row being converted is always in sight, however long the list.
   if (status == kStatusConverting) view_.ScrollRowIntoView(row);
-}
-
-int MainWindow::FilesAtOnce() {
-  // More encoders than processors only take turns.
-  const int most = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-  std::optional<int> stored;
-  try {
-    stored = store_.FilesAtOnce();
-  } catch (const std::exception&) {
-    // A value that cannot be read is as good as none: one file at a time is always safe.
-  }
-  return std::clamp(stored.value_or(1), 1, most);
 }
 
 void MainWindow::ShowEstimate(const BatchEstimate& estimate) {

@@ -126,7 +126,6 @@ class MainWindow {
   void ShowBatchEvent(const BatchEvent& event);
   void EndBatch();
   void SetRunButtons(bool running);
-  int FilesAtOnce();
   void ShowEstimate(const BatchEstimate& estimate);
   // The bar's text and the title for the newest estimate and the bar as it stands.
   void ShowBatchText();

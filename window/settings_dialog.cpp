@@ -22,7 +22,7 @@ void SettingsDialog::LoadStoredOptions() {
     if (const std::optional<bool> powerOff = store_.PowerOff()) {
       SetChecked(SettingsCheckBox::CheckBox2, *powerOff);
     }
-    const int files = BoundedFilesAtOnce(store_.FilesAtOnce(), mostFilesAtOnce_);
+    const int files = settings::BoundedFilesAtOnce(store_.FilesAtOnce(), mostFilesAtOnce_);
     if (files != filesAtOnce_) {
       filesAtOnce_ = files;
       view_.ShowFilesAtOnce(files);
@@ -37,7 +37,7 @@ void SettingsDialog::CheckBoxChanged(SettingsCheckBox box, bool checked) {
 void SettingsDialog::FilesAtOnceChanged(int files) {
   RunHandler(view_, [&] {
     // The views keep the box within its range; a number outside it is taken to the nearest end.
-    const int bounded = BoundedFilesAtOnce(files, mostFilesAtOnce_);
+    const int bounded = settings::BoundedFilesAtOnce(files, mostFilesAtOnce_);
     if (bounded != files) view_.ShowFilesAtOnce(bounded);
     if (bounded == filesAtOnce_) return;
     // The box keeps its new number even when the write fails, as a check box keeps its state.

@@ -3,8 +3,8 @@
 // at once. They are loaded once, when the dialog is made, and every change is stored at once; the
 // two states are the live options that a batch reads when it ends.
 
+#include "settings/files_at_once.h"
 #include "settings/preferences.h"
-#include "window/files_at_once.h"
 #include "window/settings_dialog_view.h"
 
 namespace tb::window {
@@ -14,7 +14,7 @@ class SettingsDialog {
   // Starts with the defaults (a sound, no power-off, one file at a time); nothing is loaded or
   // shown yet. The number of files at once ranges from 1 to processors.
   SettingsDialog(settings::Preferences& store, SettingsDialogView& view,
-                 int processors = ProcessorCount());
+                 int processors = settings::ProcessorCount());
 
   bool Checked(SettingsCheckBox box) const;
   int FilesAtOnce() const { return filesAtOnce_; }
@@ -44,7 +44,7 @@ class SettingsDialog {
   bool checkBox1_ = true;
   bool checkBox2_ = false;
   const int mostFilesAtOnce_;
-  int filesAtOnce_ = kDefaultFilesAtOnce;
+  int filesAtOnce_ = settings::kDefaultFilesAtOnce;
 };
 
 }  // namespace tb::window

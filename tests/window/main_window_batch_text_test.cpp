@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/file_names.h"
+#include "settings/files_at_once.h"
 #include "tests/window/main_window_fixture.h"
 
 namespace tb::test {
@@ -55,7 +56,7 @@ TEST_F(MainWindowBatchTextTest, TheBarsTextLeadsWithTheBarsOwnPercentAndNeverSay
 
 TEST_F(MainWindowBatchTextTest, WithSeveralFilesAtOnceTheBarShowsTheWholeBatch) {
   store.SetNumber("FilesAtOnce", 2);
-  if (!store.FilesAtOnce()) GTEST_SKIP() << "the stored number of files at once is not read yet";
+  if (settings::ProcessorCount() < 2) GTEST_SKIP() << "one processor converts one file at a time";
   encoder.Script(kSteppedScript);
   Window().AddFiles({encoder.Source("a.avi"), encoder.Source("b.avi"), encoder.Source("c.avi")});
   view.outputFolder = PathToUtf8(encoder.Outputs());

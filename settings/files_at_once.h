@@ -4,7 +4,9 @@
 
 #include <optional>
 
-namespace tb::window {
+#include "settings/preferences.h"
+
+namespace tb::settings {
 
 // The files a batch converts at once when nothing is stored.
 inline constexpr int kDefaultFilesAtOnce = 1;
@@ -15,4 +17,8 @@ int ProcessorCount();
 // The stored number within 1 and the processors; the default when nothing is stored.
 int BoundedFilesAtOnce(std::optional<int> stored, int processors);
 
-}  // namespace tb::window
+// What a batch starting now converts at once: the stored number within this machine's processors;
+// the default when nothing is stored or it cannot be read.
+int FilesAtOnceForBatch(Preferences& store);
+
+}  // namespace tb::settings
