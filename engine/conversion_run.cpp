@@ -70,15 +70,6 @@ std::filesystem::path Absolute(const std::filesystem::path& path) {
 // encoder keeps to its bit rates closely, and a file that does not fit ends with its own error.
 constexpr double kExpectedSizeMargin = 1.05;
 
-// The log's settings, then the preset's own arguments.
-std::vector<std::string> EncoderArguments(int preset, const std::string& source,
-                                          const std::string& destination, SourceSound sound) {
-  std::vector<std::string> arguments(kEncoderLogArguments.begin(), kEncoderLogArguments.end());
-  const std::vector<std::string> own = BuildPresetArgumentList(preset, source, destination, sound);
-  arguments.insert(arguments.end(), own.begin(), own.end());
-  return arguments;
-}
-
 RowFailure FailureText(const platform::ChildProcess& encoder) {
   if (encoder.endedAbnormally) return {FailureReason::EncoderEndedUnexpectedly};
   return {FailureReason::EncoderFailed, {}, encoder.exitCode};
@@ -191,6 +182,26 @@ RunPaths DefaultRunPaths() {
           ShippedFile(platform::ProgramFile().parent_path(), "sound/music-box-big-daddy.wav")};
 }
 
+std::vector<std::string> EncoderArguments(int preset, const std::string& source,
+                                          const std::string& destination, SourceSound sound,
+                                          int threads) {
+  std::vector<std::string> arguments(kEncoderLogArguments.begin(), kEncoderLogArguments.end());
+  const std::vector<std::string> own = BuildPresetArgumentList(preset, source, destination, sound);
+  arguments.insert(arguments.end(), own.begin(), own.end());
+  const auto option = std::find(arguments.begin(), arguments.end(), "-threads");
+  if (threads > 0 && option != arguments.end() && option + 1 != arguments.end()) {
+    *(option + 1) = std::to_string(threads);
+  }
+  return arguments;
+}
+
+// Each left to choose would start a thread per processor, and the threads of all the encoders
+// would then wait for one another.
+int EncoderThreads(int encodersAtOnce, int processors) {
+  if (encodersAtOnce <= 1) return 0;
+  return std::max(1, processors / encodersAtOnce);
+}
+
 RunFailure& RunFailure::operator=(std::string_view encoderMessage) {
   if (encoderMessage.empty()) {
     failure_.reset();
@@ -275,6 +286,7 @@ void ConversionRun::RunBatch(const BatchJob& job) {
     probe_->Start(sources);
   }
   const int slots = std::min(std::max(job.filesAtOnce, 1), rowCount);
+  encoderThreads_ = EncoderThreads(slots, static_cast<int>(std::thread::hardware_concurrency()));
   if (slots > 1) {
     ConvertSideBySide(sources, slots);
   } else {
@@ -429,7 +441,7 @@ void ConversionRun::ConvertRow(Row& row) {
     const std::string sourceText = PathToUtf8(row.source);
     const std::string destination = PathToUtf8(row.output.file);
     std::vector<std::string> arguments =
-        EncoderArguments(preset, sourceText, destination, SourceSound::Present);
+        EncoderArguments(preset, sourceText, destination, SourceSound::Present, encoderThreads_);
     row.bitRate = PresetBitsPerSecond(preset);
     RunEncoder(row, arguments);
     // The encoder says so at once, before or just after it tells the duration.
@@ -452,7 +464,8 @@ void ConversionRun::ConvertRow(Row& row) {
       std::filesystem::rename(row.logFile, firstTry, failed);
       system_.DeleteFileForced(failed ? row.logFile : firstTry);
       row.Restart();
-      arguments = EncoderArguments(preset, sourceText, destination, SourceSound::Absent);
+      arguments =
+          EncoderArguments(preset, sourceText, destination, SourceSound::Absent, encoderThreads_);
       RunEncoder(row, arguments);
     }
     JudgeRow(row);

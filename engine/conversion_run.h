@@ -31,6 +31,7 @@
 #include "engine/batch_progress.h"
 #include "engine/duration_probe.h"
 #include "engine/end_of_batch_actions.h"
+#include "engine/presets.h"
 #include "engine/row_outcome.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -68,6 +69,15 @@ inline constexpr std::int64_t kSmallestOutput = 5000;
 // level, so that errors can be told from other messages.
 inline constexpr std::array<const char*, 3> kEncoderLogArguments{"-hide_banner", "-loglevel",
                                                                  "level+info"};
+
+// The encoder's arguments for a row: the log's settings, then the preset's own; with a number of
+// threads, the encoder uses that many instead of choosing for itself.
+std::vector<std::string> EncoderArguments(int preset, const std::string& source,
+                                          const std::string& destination, SourceSound sound,
+                                          int threads = 0);
+// Threads for each of that many encoders side by side: they share the processors. One encoder
+// alone chooses for itself (0).
+int EncoderThreads(int encodersAtOnce, int processors);
 
 // Where the run finds the encoder, writes the log and finds the end-of-batch sound.
 struct RunPaths {
@@ -144,6 +154,8 @@ class ConversionRun {
   System& system_;
   RunPaths paths_;
   bool estimate_ = true;
+  // Threads each encoder may use; 0 lets it choose.
+  int encoderThreads_ = 0;
   // This batch's encoder folder; empty when there is no encoder. Set before any row starts.
   std::filesystem::path encoderFolder_;
 

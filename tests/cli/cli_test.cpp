@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+
 #include "platform/console.h"
 #include "platform/file_names.h"
 #include "platform/folders.h"
@@ -90,8 +93,13 @@ TEST_F(CliTest, SeveralFilesAtOnceConvertEachOfThem) {
   const std::string c = encoder_.Source("c.avi");
   const CliResult result = Cli({"--jobs", "2", "--output", Outputs(), a, b, c});
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.output, ConvertedLine(a, Output("a")) + ConvertedLine(b, Output("b")) +
-                               ConvertedLine(c, Output("c")));
+  // Each file's line comes as it ends, so files side by side may end in either order.
+  std::multiset<std::string> lines;
+  std::istringstream output(result.output);
+  for (std::string line; std::getline(output, line);) lines.insert(line + "\n");
+  EXPECT_EQ(lines, (std::multiset<std::string>{ConvertedLine(a, Output("a")),
+                                               ConvertedLine(b, Output("b")),
+                                               ConvertedLine(c, Output("c"))}));
   EXPECT_TRUE(result.summary.starts_with("3 converted \u00b7 ")) << result.summary;
 }
 

@@ -208,5 +208,30 @@ TEST_F(FilesAtOnceTest, OneFileAtATimeTellsEveryRowInTurnOnTheCallingThread) {
   EXPECT_EQ(batch.threads, std::set<std::thread::id>{std::this_thread::get_id()});
 }
 
+TEST(EncoderThreads, EncodersSideBySideShareTheProcessorsAndOneAloneChooses) {
+  struct Case {
+    int encoders;
+    int processors;
+    int threads;
+  };
+  for (const Case& c : {Case{1, 16, 0}, Case{2, 2, 1}, Case{2, 16, 8}, Case{3, 16, 5},
+                        Case{4, 2, 1}, Case{2, 1, 1}}) {
+    EXPECT_EQ(EncoderThreads(c.encoders, c.processors), c.threads)
+        << c.encoders << " at once on " << c.processors;
+  }
+  const auto threadsOf = [](int threads) {
+    const std::vector<std::string> arguments =
+        EncoderArguments(1, "/v/a.avi", "/out/a.mp4", SourceSound::Present, threads);
+    const auto option = std::find(arguments.begin(), arguments.end(), "-threads");
+    EXPECT_EQ(std::count(arguments.begin(), arguments.end(), "-threads"), 1);
+    EXPECT_EQ(arguments.back(), "/out/a.mp4");
+    return option + 1 < arguments.end() ? *(option + 1) : std::string();
+  };
+  EXPECT_EQ(threadsOf(0), "0");
+  EXPECT_EQ(threadsOf(3), "3");
+  EXPECT_EQ(EncoderArguments(1, "/v/a.avi", "/out/a.mp4", SourceSound::Present, 0),
+            EncoderArguments(1, "/v/a.avi", "/out/a.mp4", SourceSound::Present));
+}
+
 }  // namespace
 }  // namespace tb
