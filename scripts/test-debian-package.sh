@@ -62,8 +62,8 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 ffmpeg -hide_banner -loglevel error -f lavfi -i "testsrc=duration=3:size=320x240:rate=25" \
   -f lavfi -i "sine=frequency=440:duration=3" -c:v mpeg4 -c:a mp2 "$work/clip.avi"
 result=$(tesselbrook-cli --preset 4 --output "$work/out" "$work/clip.avi")
-[ "$result" = "$work/clip.avi	Converted" ] || fail "the conversion gave: $result"
 output="$work/out/Converted-clip.mp4"
+[ "$result" = "$work/clip.avi	Converted	$output" ] || fail "the conversion gave: $result"
 probe() { ffprobe -v error -select_streams "$1" -show_entries "$2" -of csv=p=0 "$output"; }
 [ "$(probe v stream=codec_name,profile,width,height)" = "h264,Main,480,272" ] ||
   fail "unexpected video: $(probe v stream=codec_name,profile,width,height)"

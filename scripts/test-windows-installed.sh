@@ -136,7 +136,7 @@ $wine "$installed/tesselbrook-cli.exe" --preset 4 --output "$(windows_path "$cli
 tr -d '\r' <"$session/cli-mixed.txt" >"$session/rows.txt"
 cat "$session/rows.txt" "$session/cli-mixed-errors.txt"
 check "a batch with a failed file ends with 1" [ "$code" = 1 ]
-check "the silent source converted" grep -q "silent.avi	Converted\$" "$session/rows.txt"
+check "the silent source converted" grep -q "silent.avi	Converted	.*Converted-silent.mp4\$" "$session/rows.txt"
 silent_output=$clips/out-mixed/Converted-silent.mp4
 check "the silent source's silent stereo track" [ "$(probe "$silent_output" a:0 \
   stream=codec_name)/$(probe "$silent_output" a:0 stream=channels)" = aac/2 ]
