@@ -827,7 +827,9 @@ void ConversionRun::JudgeRow(Row& row) {
   }
   DiscardOutput(row);
   if (!row.error.empty()) {
-    ReportRow(row, Failed(row.error.Failure(), ReasonFor(row)));
+    RowOutcome outcome = Failed(row.error.Failure(), ReasonFor(row));
+    outcome.sourceGone = !system_.IdentityOf(row.source);
+    ReportRow(row, std::move(outcome));
   } else {
     ReportRow(row, Outcome(RowOutcomeKind::Converted));
   }

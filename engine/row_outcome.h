@@ -55,6 +55,8 @@ struct RowOutcome {
   // Why the row failed, in the encoder's own words where it gave any; empty where the failure
   // says all there is, and for a row that did not fail.
   std::string reason;
+  // For Failed: the source was gone by the time the row was judged.
+  bool sourceGone = false;
   // The row's whole encoder log, kept in the program's own temporary folder for whoever wants to
   // read it (and to delete it when the row goes); empty when no encoder ran for the row.
   std::filesystem::path log;

@@ -26,9 +26,8 @@ constexpr const char* kNoEncoderInFFmpeg =
 // What the encoder (or the engine) wrote tells more than the failure's code: a source without
 // picture and a damaged one both leave no output behind. The first part found, in this order,
 // decides.
-constexpr std::array<KnownLine, 15> kKnownLines{{
+constexpr std::array<KnownLine, 14> kKnownLines{{
     {"Stream map '0:v:0' matches no streams", kSoundOnly},
-    {"the source does not exist", kGone},
     {"No space left on device", kDriveFull},
     {"There is not enough space on the disk", kDriveFull},
     {"File too large", kTooLarge},
@@ -87,6 +86,7 @@ std::string ReasonSentence(const RowOutcome& outcome) {
     case RowOutcomeKind::Failed:
       break;
   }
+  if (outcome.sourceGone) return kGone;
   // A drive's limit that the engine foresaw says more than any line.
   if (outcome.failure.reason == FailureReason::TooLargeForDrive) {
     return FailureSentence(outcome.failure);

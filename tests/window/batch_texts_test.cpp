@@ -69,6 +69,11 @@ RowOutcome FailedWith(FailureReason reason, std::string words, int exitCode = 0)
   return outcome;
 }
 
+RowOutcome SourceGone(RowOutcome outcome) {
+  outcome.sourceGone = true;
+  return outcome;
+}
+
 TEST(ReasonSentenceTest, SaysWhyInWordsThenGivesTheEncodersOwnLine) {
   struct Case {
     RowOutcome outcome;
@@ -86,8 +91,11 @@ TEST(ReasonSentenceTest, SaysWhyInWordsThenGivesTheEncodersOwnLine) {
       {FailedWith(FailureReason::CannotConvertFile,
                   "/v/x.avi: Invalid data found when processing input"),
        "The file is damaged or is not a video\n/v/x.avi: Invalid data found when processing input"},
-      {FailedWith(FailureReason::CannotConvertFile, "the source does not exist"),
+      {SourceGone(FailedWith(FailureReason::CannotConvertFile, "the source does not exist")),
        "The file is no longer there\nthe source does not exist"},
+      // Gone, whatever the encoder said about it.
+      {SourceGone(FailedWith(FailureReason::CannotConvertFile, "Invalid data found")),
+       "The file is no longer there\nInvalid data found"},
       {FailedWith(FailureReason::CannotFindFile, ""), "The file is no longer there"},
       {FailedWith(FailureReason::EncoderDidNotFinish,
                   "av_interleaved_write_frame(): No space left on device"),
