@@ -95,7 +95,8 @@ void ConsoleBatch::PrintRow(const Row& row) {
       TerminalText(PathToUtf8(row.source)) + "\t" + TerminalText(RowStatusText(outcome));
   // Where it went: the output may have a name of its own ("Converted-x (2).mp4").
   if (outcome.kind == RowOutcomeKind::Converted && !outcome.destination.empty()) {
-    line += "\t" + TerminalText(PathToUtf8(outcome.destination));
+    line += '\t';
+    line += TerminalText(PathToUtf8(outcome.destination));
   }
   line += "\n";
   std::fwrite(line.data(), 1, line.size(), stdout);
