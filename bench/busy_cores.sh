@@ -10,22 +10,10 @@ set -eu
 build=$(cd "${1:-build}" && pwd)
 length=${LENGTH:-8}
 presets=${PRESETS:-0 1 2 3 4 5}
-# The encoder that tesselbrook-cli finds too: the one beside the program, else the first on the
-# search path.
-encoder=$build/bin/ffmpeg/ffmpeg
-[ -x "$encoder" ] || encoder=$(command -v ffmpeg)
-work=$(mktemp -d "${TMPDIR:-/tmp}/tesselbrook-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/generated_sources.sh"
 mkdir "$work/out"
-
-# Sources as a camera or a download gives them: H.264 with AAC sound, a moving picture.
-make_source() {
-  "$encoder" -v error -f lavfi -i "testsrc2=duration=$length:size=$2:rate=30" \
-    -f lavfi -i "sine=frequency=440:duration=$length" -c:v libx264 -preset veryfast -crf 20 \
-    -pix_fmt yuv420p -c:a aac -b:a 128k "$work/$1.mp4"
-}
-make_source 720p 1280x720
-make_source 1080p 1920x1080
+make_source 720p 1280x720 "$length" 440
+make_source 1080p 1920x1080 "$length" 440
 
 # Busy cores of the encoder started by the script's one line.
 busy_cores() {

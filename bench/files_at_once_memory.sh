@@ -13,18 +13,8 @@ files=${FILES:-4}
 length=${LENGTH:-2}
 many=${MANY:-4}
 preset=${PRESET:-0}
-encoder=$build/bin/ffmpeg/ffmpeg
-[ -x "$encoder" ] || encoder=$(command -v ffmpeg)
-work=$(mktemp -d "${TMPDIR:-/tmp}/tesselbrook-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-
-n=1
-while [ "$n" -le "$files" ]; do
-  "$encoder" -v error -f lavfi -i "testsrc2=duration=$length:size=1280x720:rate=30" \
-    -f lavfi -i "sine=frequency=$((300 + 50 * n)):duration=$length" -c:v libx264 \
-    -preset veryfast -crf 20 -pix_fmt yuv420p -c:a aac -b:a 128k "$work/source$n.mp4"
-  n=$((n + 1))
-done
+. "$(dirname "$0")/generated_sources.sh"
+make_sources "$files" "$length"
 set -- "$work"/source*.mp4
 
 # The program's peak resident size in kB over one batch: peak JOBS FILE...
