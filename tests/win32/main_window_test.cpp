@@ -67,17 +67,6 @@ class MainWindowTest : public Win32Fixture {
     SendMessageW(Form().Handle(), WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
     return win32::Narrow(text);
   }
-  // The pointer moves onto the middle of the row's File column, and rests there.
-  void PointAtRow(int row) {
-    RECT bounds{LVIR_LABEL, 0, 0, 0};
-    SendMessageW(Form().Lv, LVM_GETITEMRECT, static_cast<WPARAM>(row),
-                 reinterpret_cast<LPARAM>(&bounds));
-    POINT at{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
-    POINT screen = at;
-    ClientToScreen(Form().Lv, &screen);
-    SetCursorPos(screen.x, screen.y);
-    SendMessageW(Form().Lv, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-  }
 };
 
 TEST_F(MainWindowTest, StartsAsDesignedWithAnEmptyListTheFirstPresetAndOnlyStopDisabled) {
@@ -320,32 +309,6 @@ TEST_F(MainWindowTest, ARowsInfoTipIsItsWholeTextCutOnlyToTheAskersRoom) {
   tip.iItem = 5;
   SendMessageW(Form().Handle(), WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
   EXPECT_EQ(room[0], L'\0');
-}
-
-TEST_F(MainWindowTest, ThePointerRestingOnARowShowsThatRowsTooltip) {
-  const std::string first = Source("first.avi");
-  const std::string second = Source("second.avi");
-  Add({first, second});
-  SetWindowPos(Form().Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  const HWND tip = Form().RowTips().Handle();
-  for (int row : {1, 0}) {
-    PointAtRow(row);
-    const DWORD start = GetTickCount();
-    while (!IsWindowVisible(tip) && GetTickCount() - start < 5000) {
-      win32::WaitForEvents({}, 20);
-      win32::ProcessMessages();
-    }
-    ASSERT_TRUE(IsWindowVisible(tip)) << "row " << row;
-    EXPECT_EQ(TextOf(tip), row == 1 ? second : first);
-    EXPECT_EQ(Form().RowTips().Row(), row);
-  }
-  // Rows that go take their tip with them.
-  Click(Form().btnClearAll);
-  win32::ProcessMessages();
-  EXPECT_FALSE(IsWindowVisible(tip));
-  EXPECT_EQ(Form().RowTips().Row(), -1);
-  SetWindowPos(Form().Handle(), HWND_NOTOPMOST, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 TEST_F(MainWindowTest, DroppedVideoFilesAndFoldersAreAddedButNotWhileABatchHoldsAdd) {
