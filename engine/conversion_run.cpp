@@ -28,13 +28,17 @@
 namespace tb {
 namespace {
 
-const RowFailure kCannotFindFile{FailureReason::CannotFindFile};
-const RowFailure kCannotConvertFile{FailureReason::CannotConvertFile};
-const RowFailure kCannotStartEncoder{FailureReason::CannotStartEncoder};
-const RowFailure kDurationUnknown{FailureReason::DurationUnknown};
-const RowFailure kDurationEmpty{FailureReason::DurationEmpty};
-const RowFailure kTooLargeForDrive{FailureReason::TooLargeForDrive};
-const RowFailure kEncoderDidNotFinish{FailureReason::EncoderDidNotFinish};
+RowFailure Failure(FailureReason reason) {
+  return {reason, {}, 0};
+}
+
+const RowFailure kCannotFindFile = Failure(FailureReason::CannotFindFile);
+const RowFailure kCannotConvertFile = Failure(FailureReason::CannotConvertFile);
+const RowFailure kCannotStartEncoder = Failure(FailureReason::CannotStartEncoder);
+const RowFailure kDurationUnknown = Failure(FailureReason::DurationUnknown);
+const RowFailure kDurationEmpty = Failure(FailureReason::DurationEmpty);
+const RowFailure kTooLargeForDrive = Failure(FailureReason::TooLargeForDrive);
+const RowFailure kEncoderDidNotFinish = Failure(FailureReason::EncoderDidNotFinish);
 constexpr const char* kEncoderMissingReason =
     "FFmpeg was found neither in the folder \"ffmpeg\" beside the program nor on the search "
     "path (PATH): install FFmpeg, or put it into that folder";
@@ -71,7 +75,7 @@ std::filesystem::path Absolute(const std::filesystem::path& path) {
 constexpr double kExpectedSizeMargin = 1.05;
 
 RowFailure FailureText(const platform::ChildProcess& encoder) {
-  if (encoder.endedAbnormally) return {FailureReason::EncoderEndedUnexpectedly};
+  if (encoder.endedAbnormally) return Failure(FailureReason::EncoderEndedUnexpectedly);
   return {FailureReason::EncoderFailed, {}, encoder.exitCode};
 }
 

@@ -190,7 +190,9 @@ TEST(StartProcess, TellsAnExitCodeAndACrashApart) {
     ASSERT_TRUE(child);
     ASSERT_TRUE(Eventually([&] { return !platform::IsProcessRunning(*child); }));
     EXPECT_EQ(child->endedAbnormally, c.abnormal);
-    if (!c.abnormal) EXPECT_EQ(child->exitCode, c.exitCode);
+    if (!c.abnormal) {
+      EXPECT_EQ(child->exitCode, c.exitCode);
+    }
     platform::ReleaseProcess(*child);
   }
 }

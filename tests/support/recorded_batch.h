@@ -61,7 +61,11 @@ class RecordedBatch : public RecordedBatchData, public BatchObserver, public Bat
   // Everything as new, for another batch (the control cannot be copied).
   void StartAfresh() { static_cast<RecordedBatchData&>(*this) = RecordedBatchData(); }
 
-  void AddRow(const std::string& caption) { rows.push_back({caption}); }
+  void AddRow(const std::string& caption) {
+    Row row;
+    row.caption = caption;
+    rows.push_back(std::move(row));
+  }
   std::vector<std::string> Statuses() const;
   BatchJob Job() const;
   // Runs the job on this thread and returns when it is over.
