@@ -158,26 +158,31 @@ struct ConversionRun::Encoder {
 };
 
 // Waits until every row before this one has taken its output name (or will take none), and
-// passes the turn on when it goes.
+// passes the turn on once the row has its name, or when it goes.
 class ConversionRun::NamingTurn {
  public:
   NamingTurn(ConversionRun& run, int row) : run_(run), row_(row) {
     std::unique_lock hold(run_.lock_);
     run_.namingTurn_.wait(hold, [&] { return run_.namesTaken_ >= row_; });
   }
-  ~NamingTurn() {
+  ~NamingTurn() { Pass(); }
+  NamingTurn(const NamingTurn&) = delete;
+  NamingTurn& operator=(const NamingTurn&) = delete;
+
+  void Pass() {
+    if (passed_) return;
+    passed_ = true;
     {
       const std::lock_guard hold(run_.lock_);
       run_.namesTaken_ = std::max(run_.namesTaken_, row_ + 1);
     }
     run_.namingTurn_.notify_all();
   }
-  NamingTurn(const NamingTurn&) = delete;
-  NamingTurn& operator=(const NamingTurn&) = delete;
 
  private:
   ConversionRun& run_;
   int row_;
+  bool passed_ = false;
 };
 
 RunPaths DefaultRunPaths() {
@@ -343,7 +348,7 @@ void ConversionRun::ConvertSideBySide(const std::vector<std::filesystem::path>& 
       Slot& slot = running[at];
       if (slot.thread.joinable() && slot.ended) slot.thread.join();
       // A freed slot takes the next row in the list; none starts once Stop or the close came.
-      if (!slot.thread.joinable() && next < sources.size() && !StopOrCloseCame()) {
+      while (!slot.thread.joinable() && next < sources.size() && !StopOrCloseCame()) {
         slot.row = std::make_unique<Row>();
         slot.row->index = static_cast<int>(next);
         slot.row->source = sources[next++];
@@ -351,15 +356,20 @@ void ConversionRun::ConvertSideBySide(const std::vector<std::filesystem::path>& 
         slot.ended = false;
         // Told here, so that the rows start in list order.
         AnnounceRow(*slot.row);
-        slot.thread = std::thread([this, &slot] {
-          try {
-            ConvertRow(*slot.row);
-          } catch (const std::exception&) {
-            // The row shows what went wrong; the other rows go on.
-          }
-          slot.ended = true;
-          rowEnded_.Ring();
-        });
+        try {
+          slot.thread = system_.StartThread([this, &slot] {
+            try {
+              ConvertRow(*slot.row);
+            } catch (const std::exception&) {
+              // The row shows what went wrong; the other rows go on.
+            }
+            slot.ended = true;
+            rowEnded_.Ring();
+          });
+        } catch (const std::system_error& error) {
+          // The slot takes the next row, which may find a thread again.
+          FailUnstartedRow(*slot.row, error.what());
+        }
       }
       anyRunning = anyRunning || slot.thread.joinable();
     }
@@ -400,12 +410,20 @@ void ConversionRun::AnnounceRow(Row& row) {
   ShowBatchProgress();
 }
 
+void ConversionRun::FailUnstartedRow(Row& row, const std::string& cause) {
+  // The rows after it wait for its turn to take an output name; it takes none.
+  NamingTurn(*this, row.index).Pass();
+  const std::string reason = "no thread could be started for the file: " + cause;
+  ReportRow(row, Failed(RunError(reason), reason));
+  ShowPosition(row, 0);
+}
+
 void ConversionRun::ConvertRow(Row& row) {
   const int index = row.index;
   const int preset = row.preset;
   try {
     // Rows running at once take their output names in list order, as they would one by one.
-    std::optional<NamingTurn> turn(std::in_place, *this, index);
+    NamingTurn turn(*this, index);
     if (row.logFile.empty()) throw std::runtime_error(kNoLogFolder);
     // The previous file's log goes first, so the start-up check sees only the new one.
     system_.DeleteFileForced(row.logFile);
@@ -429,7 +447,7 @@ void ConversionRun::ConvertRow(Row& row) {
       return;
     }
     row.destination = ComposeDestination(row.source);
-    turn.reset();
+    turn.Pass();
     const std::filesystem::path folder = row.destination.parent_path();
     if (row.error.empty()) {
       CleanUpOutputFolder(folder);

@@ -111,6 +111,8 @@ class ConversionRun {
   void ConvertSideBySide(const std::vector<std::filesystem::path>& sources, int slots);
   // The row starts: told, and counted in the estimate.
   void AnnounceRow(Row& row);
+  // A row told as started whose thread could not be started: it fails with the cause.
+  void FailUnstartedRow(Row& row, const std::string& cause);
   void ConvertRow(Row& row);
   // The log of the rows converting in that slot: the run's own log for the first, and a name of
   // its own for each other, so that no two encoders write one log.

@@ -12,9 +12,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
@@ -84,6 +86,12 @@ class System {
   }
   virtual void StopProcess(platform::ChildProcess& child) { platform::StopProcess(child); }
   virtual void ReleaseProcess(platform::ChildProcess& child) { platform::ReleaseProcess(child); }
+
+  // A thread for a row that converts beside others. A system out of threads throws
+  // std::system_error, as std::thread does.
+  virtual std::thread StartThread(std::function<void()> work) {
+    return std::thread(std::move(work));
+  }
 };
 
 }  // namespace tb

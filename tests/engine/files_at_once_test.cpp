@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "engine/conversion_run.h"
@@ -177,6 +179,51 @@ TEST_F(FilesAtOnceTest, StopAndTheCloseEndEveryRunningRowAndStartNoOther) {
     EXPECT_TRUE(encoder.UnfinishedOutputs().empty());
     EXPECT_TRUE(std::filesystem::is_empty(encoder.Outputs()));
     EXPECT_EQ(batch.events.back(), "BatchFinished");
+  }
+}
+
+TEST_F(FilesAtOnceTest, ARowThatGetsNoThreadFailsWithTheCauseAndTheOthersGoOn) {
+  // Refuses the threads whose turns are listed, as a system out of threads does.
+  class OutOfThreads : public System {
+   public:
+    explicit OutOfThreads(std::set<int> refused) : refused_(std::move(refused)) {}
+    std::thread StartThread(std::function<void()> work) override {
+      if (refused_.contains(asked_++)) {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      }
+      return System::StartThread(std::move(work));
+    }
+
+   private:
+    std::set<int> refused_;
+    int asked_ = 0;
+  };
+  const std::string refused =
+      "Error: no thread could be started for the file: Resource temporarily unavailable";
+  struct Case {
+    std::set<int> refused;
+    std::vector<std::string> statuses;
+  };
+  const Case cases[] = {
+      {{1}, {"Converted", refused, "Converted"}},
+      {{0, 1, 2}, {refused, refused, refused}},
+  };
+  for (const Case& c : cases) {
+    test::StandInEncoder stand_in;
+    batch.StartAfresh();
+    batch.outputFolder = PathToUtf8(stand_in.Outputs());
+    batch.filesAtOnce = 2;
+    stand_in.Script(SlowConversion());
+    // Sources of one name: the row after the refused one still takes its name in turn.
+    for (const char* folder : {"one", "two", "three"}) {
+      std::filesystem::create_directories(stand_in.Sources() / folder);
+      batch.AddRow(stand_in.Source(std::string(folder) + "/a.avi"));
+    }
+    OutOfThreads system(c.refused);
+    batch.Run(system, stand_in.Paths());
+    EXPECT_EQ(batch.Statuses(), c.statuses);
+    EXPECT_EQ(batch.events.back(), "BatchFinished");
+    EXPECT_EQ(stand_in.RunningEncoders(), 0);
   }
 }
 
