@@ -9,6 +9,7 @@
 
 #include "tests/win32/win32_fixture.h"
 #include "win32/message_loop.h"
+#include "win32/wide_text.h"
 
 namespace tb::test {
 namespace {
@@ -27,6 +28,22 @@ class RowTipsTest : public Win32Fixture {
     ClientToScreen(Form().Lv, &screen);
     SetCursorPos(screen.x, screen.y);
     SendMessageW(Form().Lv, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+  }
+  // Where the pointer is and whose window is under it, for a failure's message.
+  std::string UnderThePointer() {
+    POINT at{};
+    GetCursorPos(&at);
+    const HWND under = WindowFromPoint(at);
+    wchar_t name[64] = {};
+    GetClassNameW(under, name, 64);
+    DWORD process = 0;
+    GetWindowThreadProcessId(under, &process);
+    POINT list{};
+    ClientToScreen(Form().Lv, &list);
+    return "pointer at " + std::to_string(at.x) + "," + std::to_string(at.y) + " (list at " +
+           std::to_string(list.x) + "," + std::to_string(list.y) + "), over a window of class " +
+           win32::Narrow(name) + (under == Form().Lv ? " (the list)" : "") +
+           (process == GetCurrentProcessId() ? " of this program" : " of another program");
   }
   // Waits up to 5 s for the tip over the row. A window shown meanwhile under the pointer can make
   // the tooltip give up at its pause, as it does for a user until the pointer moves again; so the
@@ -55,7 +72,7 @@ TEST_F(RowTipsTest, ThePointerRestingOnARowShowsThatRowsTooltip) {
   SetWindowPos(Form().Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   const HWND tip = Form().RowTips().Handle();
   for (int row : {1, 0}) {
-    ASSERT_TRUE(TipShownOverRow(row)) << "row " << row;
+    ASSERT_TRUE(TipShownOverRow(row)) << "row " << row << "; " << UnderThePointer();
     EXPECT_EQ(TextOf(tip), row == 1 ? second : first);
     EXPECT_EQ(Form().RowTips().Row(), row);
   }
