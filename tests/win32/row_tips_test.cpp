@@ -17,7 +17,6 @@ namespace {
 class RowTipsTest : public Win32Fixture {
  protected:
   void SetUp() override { MakeWindows(); }
-  std::string Source(const std::string& name) { return encoder.Source(name); }
   // The pointer moves onto the middle of the row's File column, and rests there.
   void PointAtRow(int row) {
     RECT bounds{LVIR_LABEL, 0, 0, 0};
@@ -66,8 +65,8 @@ class RowTipsTest : public Win32Fixture {
 };
 
 TEST_F(RowTipsTest, ThePointerRestingOnARowShowsThatRowsTooltip) {
-  const std::string first = Source("first.avi");
-  const std::string second = Source("second.avi");
+  const std::string first = encoder.Source("first.avi");
+  const std::string second = encoder.Source("second.avi");
   Add({first, second});
   SetWindowPos(Form().Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   const HWND tip = Form().RowTips().Handle();
