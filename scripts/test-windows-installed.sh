@@ -163,11 +163,12 @@ done
 
 # The user's settings stay; everything else goes.
 $wine "$installed/uninstall.exe" /S </dev/null
-# The uninstaller runs on from a copy of itself in the temporary folder.
-tries=0
-while [ -e "$installed" ] && [ "$tries" -lt 100 ]; do
+# The uninstaller runs on from a copy of itself in the temporary folder, so its end is awaited
+# here: it removes the folder first, then the shortcut, then the registry keys, its own entry last.
+deadline=$(($(date +%s) + 60))
+while { [ -e "$installed" ] || [ -e "$shortcut" ] || reg_has_key "$uninstall_key"; } &&
+    [ "$(date +%s)" -lt "$deadline" ]; do
   sleep 0.2
-  tries=$((tries + 1))
 done
 check "the program's folder is gone" [ ! -e "$installed" ]
 check "the shortcut is gone" [ ! -e "$shortcut" ]
