@@ -233,7 +233,8 @@ int main(int argc, char** argv) {
   tb::System system;
   tb::test::RecordingEndOfBatch endOfBatch;
   tb::test::StandInEncoder encoder;
-  tb::qt::MainWindow form({desktop, store, system, endOfBatch, encoder.Paths()});
+  tb::qt::MainWindow form(
+      {desktop, store, system, endOfBatch, {encoder.Paths(), encoder.SoundFile()}});
   form.SetSettingsDialog(new tb::qt::SettingsDialog(store, desktop, &form));
   form.show();
   QApplication::processEvents();

@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "engine/encoder_log.h"
+#include "engine/encoder_messages.h"
 #include "engine/encoder_text.h"
 
 namespace tb {

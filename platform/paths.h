@@ -1,6 +1,7 @@
 #pragma once
-// How the system compares path texts.
+// How the system compares path texts, and makes a path absolute.
 
+#include <filesystem>
 #include <string>
 
 namespace tb::platform {
@@ -9,5 +10,10 @@ namespace tb::platform {
 // entry: letter case ignored on Windows (as its file systems do), exact elsewhere. Whole texts
 // only.
 std::string PathTextKey(const std::string& text);
+
+// The path from the current folder, when it is relative, and otherwise as it is: it is not
+// rewritten, so that "link/../v.mkv" names what the system finds there, through the link. As it
+// is when the current folder cannot be read.
+std::filesystem::path AbsolutePath(const std::filesystem::path& path);
 
 }  // namespace tb::platform

@@ -5,7 +5,6 @@
 
 #include <QWidget>
 
-#include "engine/conversion_run.h"
 #include "platform/system.h"
 #include "platform/waiting.h"
 #include "qt/file_type_icons.h"
@@ -38,8 +37,8 @@ class MainWindow : public QWidget, public window::MainWindowView {
     Desktop& desktop;
     settings::Preferences& store;
     System& system;
-    EndOfBatchActions& endOfBatch;
-    RunPaths paths = DefaultRunPaths();
+    window::EndOfBatchActions& endOfBatch;
+    window::WindowPaths paths = {};
   };
 
   // Builds the controls, then sets up the output folder.

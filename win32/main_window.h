@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/conversion_run.h"
 #include "platform/system.h"
 #include "platform/waiting.h"
 #include "win32/dpi.h"
@@ -42,8 +41,8 @@ class MainWindow : public WindowBase, public window::MainWindowView {
     Desktop& desktop;
     settings::Preferences& store;
     System& system;
-    EndOfBatchActions& endOfBatch;
-    RunPaths paths = DefaultRunPaths();
+    window::EndOfBatchActions& endOfBatch;
+    window::WindowPaths paths = {};
     bool endsProgram = true;
   };
 

@@ -42,7 +42,7 @@ class SampleSizes : public tb::System {
   bool DirectoryExists(const std::filesystem::path&) override { return true; }
 };
 
-class NoEndOfBatch : public tb::EndOfBatchActions {
+class NoEndOfBatch : public tb::window::EndOfBatchActions {
  public:
   void ShutdownComputer() override {}
   void PlaySound(const std::filesystem::path&) override {}
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
   tb::settings::NoPreferences store;
   SampleSizes system;
   NoEndOfBatch endOfBatch;
-  tb::win32::MainWindow form({desktop, store, system, endOfBatch, tb::DefaultRunPaths(), false});
+  tb::win32::MainWindow form({desktop, store, system, endOfBatch, {}, false});
   tb::win32::SettingsDialog settings(store, desktop, form.Handle());
   form.SetSettingsDialog(&settings);
 

@@ -40,7 +40,7 @@ MainWindow::MainWindow(MainWindowView& view, Services services)
       store_(services.store),
       system_(services.system),
       endOfBatch_(services.endOfBatch),
-      soundFile_(services.paths.soundFile),
+      soundFile_(services.paths.sound),
       videosFolder_(std::move(services.videosFolder)),
       decimalSeparator_(std::move(services.decimalSeparator)),
       buttons_{{RunButton::AddFiles, true},
@@ -49,7 +49,7 @@ MainWindow::MainWindow(MainWindowView& view, Services services)
                {RunButton::ClearAll, true},
                {RunButton::Stop, false}},
       events_([this] { view_.WakeForBatchEvents(); }),
-      batch_(events_, services.system, std::move(services.paths)) {}
+      batch_(events_, services.system, std::move(services.paths.batch)) {}
 
 MainWindow::~MainWindow() {
   batch_.Close();

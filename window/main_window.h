@@ -13,7 +13,6 @@
 
 #include "engine/batch_thread.h"
 #include "engine/conversion_run.h"
-#include "engine/end_of_batch_actions.h"
 #include "platform/folders.h"
 #include "platform/regional_settings.h"
 #include "platform/system.h"
@@ -21,6 +20,8 @@
 #include "settings/preferences.h"
 #include "texts/batch_summary_text.h"
 #include "window/batch_events.h"
+#include "window/end_of_batch.h"
+#include "window/end_of_batch_actions.h"
 #include "window/file_list.h"
 #include "window/main_window_view.h"
 
@@ -34,6 +35,13 @@ inline constexpr const char* kMainWindowCaption = "Tesselbrook v1.0";
 // The system's close command, as the window menu, the title bar's close button and Alt+F4 send it.
 inline constexpr std::uint32_t kCloseCommand = 0xF060;
 
+// Where the window's batches find the encoder and write their log, and where the end-of-batch
+// sound is.
+struct WindowPaths {
+  RunPaths batch = DefaultRunPaths();
+  std::filesystem::path sound = DefaultSoundFile();
+};
+
 class MainWindow {
  public:
   // What the rules work with: the stored settings, the system that runs the encoder and the
@@ -43,7 +51,7 @@ class MainWindow {
     settings::Preferences& store;
     System& system;
     EndOfBatchActions& endOfBatch;
-    RunPaths paths = DefaultRunPaths();
+    WindowPaths paths = {};
     std::filesystem::path videosFolder = platform::VideosFolder();
     std::string decimalSeparator = platform::UserDecimalSeparator();
   };

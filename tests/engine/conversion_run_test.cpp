@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -154,7 +155,7 @@ TEST_F(ConversionRunTest, WithoutAnEncoderEachRowSaysSoAndEachBatchLooksForItAga
   class SearchPath : public System {
    public:
     std::vector<std::filesystem::path> folders;
-    int starts = 0;
+    std::atomic<int> starts{0};
     std::vector<std::filesystem::path> SearchPathFolders() override { return folders; }
     std::optional<platform::ChildProcess> StartProcess(const platform::ProcessLaunch& l) override {
       ++starts;
@@ -238,7 +239,7 @@ TEST_F(ConversionRunTest, StopWhileTheEncoderNeverTellsItsDurationStillStops) {
 // Notes when the run itself has seen the encoder end (not one of its duration probes).
 class EndWatchingSystem : public System {
  public:
-  bool sawEnd = false;
+  std::atomic<bool> sawEnd{false};
   std::optional<platform::ChildProcess> StartProcess(const platform::ProcessLaunch& l) override {
     auto started = System::StartProcess(l);
     // A conversion names its output last; a probe only opens its source.
@@ -249,12 +250,12 @@ class EndWatchingSystem : public System {
   }
   bool IsProcessRunning(platform::ChildProcess& child) override {
     const bool running = System::IsProcessRunning(child);
-    sawEnd = sawEnd || (!running && child.id == encoder_);
+    if (!running && child.id == encoder_) sawEnd = true;
     return running;
   }
 
  private:
-  std::uint32_t encoder_ = 0;
+  std::atomic<std::uint32_t> encoder_{0};
 };
 
 TEST_F(ConversionRunTest, TheCloseStopsTheEncoderAndStartsNoFurtherRow) {
@@ -293,8 +294,7 @@ TEST_F(ConversionRunTest, TheCloseStopsTheEncoderAndStartsNoFurtherRow) {
 class FailingStop : public System {
  public:
   void StopProcess(platform::ChildProcess& child) override {
-    if (!failed_) {
-      failed_ = true;
+    if (!failed_.exchange(true)) {
       throw std::system_error(std::make_error_code(std::errc::operation_not_permitted),
                               "Cannot stop process " + std::to_string(child.id));
     }
@@ -302,7 +302,7 @@ class FailingStop : public System {
   }
 
  private:
-  bool failed_ = false;
+  std::atomic<bool> failed_{false};
 };
 
 // The log of the first row cannot be read.
@@ -523,9 +523,12 @@ TEST_F(ConversionRunTest, NothingStandsUnderTheFinalNameUntilTheOutputIsFinished
   bool sawUnfinished = false;
   bool sawFinalName = false;
   batch.onDispatch = [&] {
-    if (batch.rows[0].status != "Converting...") return;
-    sawFinalName = sawFinalName || std::filesystem::exists(Output("a"));
-    sawUnfinished = sawUnfinished || encoder.UnfinishedOutputs().size() == 2;
+    const bool finalName = std::filesystem::exists(Output("a"));
+    const bool unfinished = encoder.UnfinishedOutputs().size() == 2;
+    // Only what was seen while the encoder still worked, as it still does after the look.
+    if (encoder.RunningEncoders() == 0) return;
+    sawFinalName = sawFinalName || finalName;
+    sawUnfinished = sawUnfinished || unfinished;
   };
   Run();
   EXPECT_EQ(batch.rows[0].status, "Converted");

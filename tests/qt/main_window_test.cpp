@@ -303,12 +303,14 @@ TEST_F(MainWindowTest, APickedFolderIsShownAfterARestartButATypedOneIsNot) {
   TempFolder typed;
   desktop.chosenFolders.push_back(Q(picked.Path()));
   {
-    qt::MainWindow form({desktop, realStore, system, endOfBatch, encoder.Paths()});
+    qt::MainWindow form(
+        {desktop, realStore, system, endOfBatch, {encoder.Paths(), encoder.SoundFile()}});
     form.show();
     QTest::mouseClick(form.Button3, Qt::LeftButton);
     form.edOutputDir->setText(Q(typed.Path()));
   }
-  qt::MainWindow restarted({desktop, realStore, system, endOfBatch, encoder.Paths()});
+  qt::MainWindow restarted(
+      {desktop, realStore, system, endOfBatch, {encoder.Paths(), encoder.SoundFile()}});
   EXPECT_EQ(restarted.edOutputDir->text(), Q(picked.Path()) + "/");
   EXPECT_TRUE(desktop.errors.empty());
 }

@@ -29,7 +29,7 @@ void StandInEncoder::ScriptFor(const std::string& sourceName, const std::string&
 }
 
 RunPaths StandInEncoder::Paths() const {
-  return {EncoderFolder(), LogFile(), folder_ / "sound" / "music-box-big-daddy.wav"};
+  return {EncoderFolder(), LogFile()};
 }
 
 std::string StandInEncoder::Source(const std::string& name) const {

@@ -21,6 +21,8 @@ class StandInEncoder {
   // The script for conversions of sources of that file name alone.
   void ScriptFor(const std::string& sourceName, const std::string& commands) const;
   RunPaths Paths() const;
+  // Where a window that uses it finds its end-of-batch sound.
+  std::filesystem::path SoundFile() const { return folder_ / "sound" / "music-box-big-daddy.wav"; }
   std::filesystem::path EncoderFolder() const { return folder_ / "ffmpeg" / ""; }
   std::filesystem::path EncoderProgram() const;
   std::filesystem::path LogFile() const { return folder_ / "tmp" / "conversion_output1.txt"; }

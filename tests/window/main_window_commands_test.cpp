@@ -210,7 +210,7 @@ TEST_F(MainWindowCommandsTest, EachRowTellsWhyItFailedAndHowLongItTookAndShowsIt
 TEST_F(MainWindowCommandsTest, StopEndsTheBatchWithTheButtonsInTurnAndTheEndOfBatchActions) {
   MakeSettingsDialog();
   Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox2, true);
-  WriteFile(encoder.Paths().soundFile, "RIFF");
+  WriteFile(encoder.SoundFile(), "RIFF");
   encoder.Script(kLongFile);
   Window().AddFiles({encoder.Source("a.avi"), encoder.Source("b.avi")});
   view.outputFolder = PathToUtf8(encoder.Outputs());
