@@ -1,5 +1,6 @@
 #include "engine/batch_reporter.h"
 
+#include <atomic>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -96,13 +97,12 @@ void BatchReporter::PostEstimateIfChanged() {
 }
 
 std::filesystem::path BatchReporter::KeepLog(const std::filesystem::path& log) {
+  // Numbered for the program's whole run, not the batch's: a window keeps a row's log until the
+  // row goes, and a later batch must not take its name.
+  static std::atomic<int> keptLogs{0};
   if (log.empty() || !system_.FileExists(log)) return {};
-  int number = 0;
-  {
-    const MutexLock hold(lock_);
-    number = ++keptLogs_;
-  }
-  const std::filesystem::path kept = log.parent_path() / ("row-" + std::to_string(number) + ".log");
+  const std::filesystem::path kept =
+      log.parent_path() / ("row-" + std::to_string(++keptLogs) + ".log");
   std::error_code failed;
   std::filesystem::rename(log, kept, failed);
   return failed ? std::filesystem::path() : kept;

@@ -44,10 +44,10 @@ class BatchReporter {
   // own encoder told it: for the estimate only.
   void DurationFound(int row, std::optional<int> seconds) TB_EXCLUDES(lock_);
 
-  // Keeps a row's log under a name of its own in its folder ("row-<n>.log", numbered so that no
-  // two share a name), before the next row's encoder writes a new one under the log's name; empty
-  // when there is no log or it cannot be renamed.
-  std::filesystem::path KeepLog(const std::filesystem::path& log) TB_EXCLUDES(lock_);
+  // Keeps a row's log under a name of its own in its folder ("row-<n>.log", that no other row's
+  // log has while the program runs), before the next row's encoder writes a new one under the
+  // log's name; empty when there is no log or it cannot be renamed.
+  std::filesystem::path KeepLog(const std::filesystem::path& log);
 
   // Hands every event that waits to the observer, oldest first.
   void Deliver(BatchObserver& observer) TB_EXCLUDES(lock_);
@@ -72,8 +72,6 @@ class BatchReporter {
   // By row: where its bar was last told to stand, and when it started.
   std::vector<int> toldPositions_ TB_GUARDED_BY(lock_);
   std::vector<std::uint32_t> startedAt_ TB_GUARDED_BY(lock_);
-  // How many logs were kept.
-  int keptLogs_ TB_GUARDED_BY(lock_) = 0;
 };
 
 }  // namespace tb

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -482,6 +483,24 @@ TEST_F(ConversionRunTest, FileNamesAndTagsThatLookLikeMessagesAreNeverTakenForTh
     EXPECT_EQ(batch.rows[0].status, "Converted");
     EXPECT_EQ(batch.progressMaximum, 3);
   }
+}
+
+TEST_F(ConversionRunTest, EachRowsLogIsKeptUnderANameNoOtherRowEverHasWhileTheProgramRuns) {
+  // A window keeps a row's log until the row goes, over later batches: a later batch's log under
+  // the same name would replace it, and be deleted with the row that had it first.
+  encoder.Script(SuccessfulScript());
+  batch.filesAtOnce = 2;
+  batch.AddRow(encoder.Source("a.avi"));
+  batch.AddRow(encoder.Source("b.avi"));
+  std::set<std::filesystem::path> logs;
+  for (int run = 0; run < 2; ++run) {
+    Run();
+    for (const auto& row : batch.rows) {
+      EXPECT_TRUE(std::filesystem::exists(row.outcome.log)) << row.outcome.log;
+      logs.insert(row.outcome.log);
+    }
+  }
+  EXPECT_EQ(logs.size(), 4u);
 }
 
 TEST_F(ConversionRunTest, AStopStopsThisRunsEncoderAndNoOtherCopys) {
