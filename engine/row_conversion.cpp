@@ -86,13 +86,13 @@ void RowConversion::Convert() {
 void RowConversion::StartEncoder(SourceSound sound) {
   if (failure_) return;
   const std::string source = PathToUtf8(source_);
-  const std::string destination = PathToUtf8(destination_);
+  // The name it writes under, not the final one: the encoder echoes the names as it is given them.
+  const std::string destination = PathToUtf8(output_.file);
   encoder_ = std::make_unique<EncoderSupervision>(shared_.system, shared_.control, shared_.reporter,
                                                   row_, logFile_, limit_);
   // The encoder echoes both names; the scanner leaves them out of what it reads as messages.
   encoder_->Run(shared_.setup.encoderFolder,
-                EncoderArguments(preset_, source, PathToUtf8(output_.file), sound,
-                                 shared_.setup.encoderThreads),
+                EncoderArguments(preset_, source, destination, sound, shared_.setup.encoderThreads),
                 {source, destination, platform::EncoderTextToUtf8(source),
                  platform::EncoderTextToUtf8(destination)});
   failure_ = encoder_->Failure();

@@ -473,15 +473,22 @@ TEST_F(ConversionRunTest, FileNamesAndTagsThatLookLikeMessagesAreNeverTakenForTh
       "progress 3\noutput 6000\n");
   for (const char* name : names) {
     SCOPED_TRACE(name);
-    batch.StartAfresh();
-    batch.outputFolder = PathToUtf8(encoder.Outputs());
-    const std::string source = encoder.Source(name);
-    // Some systems allow no colon in a name.
-    if (!std::filesystem::exists(Utf8ToPath(source))) continue;
-    batch.AddRow(source);
-    Run();
-    EXPECT_EQ(batch.rows[0].status, "Converted");
-    EXPECT_EQ(batch.progressMaximum, 3);
+    // Each name once as the source's, and once as the output folder's, where the encoder echoes
+    // the name that it writes under.
+    for (const bool folder : {false, true}) {
+      batch.StartAfresh();
+      const std::filesystem::path outputs = folder ? encoder.Outputs() / name : encoder.Outputs();
+      std::error_code refused;
+      std::filesystem::create_directories(outputs, refused);
+      batch.outputFolder = PathToUtf8(outputs);
+      const std::string source = encoder.Source(folder ? "plain.mkv" : name);
+      // Some systems allow no colon in a name.
+      if (refused || !std::filesystem::exists(Utf8ToPath(source))) continue;
+      batch.AddRow(source);
+      Run();
+      EXPECT_EQ(batch.rows[0].outcome.kind, RowOutcomeKind::Converted) << batch.rows[0].status;
+      EXPECT_EQ(batch.progressMaximum, 3);
+    }
   }
 }
 
