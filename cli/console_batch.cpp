@@ -61,9 +61,11 @@ void ConsoleBatch::RowFinished(int row, const RowOutcome& outcome) {
 }
 
 void ConsoleBatch::ReportRow(const RowOutcome& outcome) {
-  // Why it failed, below its status line, indented: on standard error, so that the status lines
-  // stay one a file for whoever reads standard output.
-  if (const std::string reason = ExplainedReasonText(outcome); !reason.empty()) {
+  // Why it failed, or the rate it was fitted to its drive at, below its status line, indented: on
+  // standard error, so that the status lines stay one a file for whoever reads standard output.
+  std::string reason = ExplainedReasonText(outcome);
+  if (reason.empty()) reason = DriveFitText(outcome);
+  if (!reason.empty()) {
     ClearProgress();
     for (std::size_t start = 0; start <= reason.size();) {
       const std::size_t end = std::min(reason.find('\n', start), reason.size());

@@ -6,9 +6,10 @@ namespace tb {
 
 std::vector<std::string> EncoderArguments(int preset, const std::string& source,
                                           const std::string& destination, SourceSound sound,
-                                          int threads) {
+                                          int threads, const OutputChoices& choices) {
   std::vector<std::string> arguments(kEncoderLogArguments.begin(), kEncoderLogArguments.end());
-  const std::vector<std::string> own = BuildPresetArgumentList(preset, source, destination, sound);
+  const std::vector<std::string> own =
+      BuildPresetArgumentList(preset, source, destination, sound, choices);
   arguments.insert(arguments.end(), own.begin(), own.end());
   const auto option = std::find(arguments.begin(), arguments.end(), "-threads");
   if (threads > 0 && option != arguments.end() && option + 1 != arguments.end()) {

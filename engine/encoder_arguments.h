@@ -15,17 +15,17 @@ namespace tb {
 inline constexpr std::array<const char*, 3> kEncoderLogArguments{"-hide_banner", "-loglevel",
                                                                  "level+info"};
 
-// The encoder's arguments for a row: the log's settings, then the preset's own; with a number of
-// threads, the encoder uses that many instead of choosing for itself.
+// The encoder's arguments for a row: the log's settings, then the preset's own with the row's
+// choices; with a number of threads, the encoder uses that many instead of choosing for itself.
 std::vector<std::string> EncoderArguments(int preset, const std::string& source,
                                           const std::string& destination, SourceSound sound,
-                                          int threads = 0);
+                                          int threads = 0, const OutputChoices& choices = {});
 // Threads for each of that many encoders side by side: they share the processors. One encoder
 // alone chooses for itself (0).
 int EncoderThreads(int encodersAtOnce, int processors);
 
-// The duration probe's arguments: no output named, so that the encoder reads the sources'
-// headers, tells what they hold and ends; it never waits for input.
+// A probe's arguments: no output named, so that the encoder reads the sources' headers, tells
+// what they hold and ends; it never waits for input.
 std::vector<std::string> ProbeArguments(const std::vector<std::string>& sources);
 
 }  // namespace tb

@@ -27,7 +27,7 @@
 namespace tb {
 
 // What a row's output may grow to: the largest file its drive holds, where the drive has such a
-// limit, and the bit rate that the preset asks for.
+// limit, and the bit rate (video and sound) that it is written at.
 struct OutputLimit {
   std::optional<std::uint64_t> largestFile;
   std::uint64_t bitRate = 0;

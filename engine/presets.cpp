@@ -90,15 +90,31 @@ std::string PresetLabel(int presetIndex) {
 
 std::uint64_t PresetBitsPerSecond(int presetIndex) {
   if (!IsValidIndex(presetIndex)) return 0;
-  const Preset& preset = kPresets[presetIndex];
-  return std::stoull(preset.videoBitRate) + std::stoull(preset.audioBitRate);
+  return PresetVideoBitRate(presetIndex) + std::stoull(kPresets[presetIndex].audioBitRate);
+}
+
+std::uint64_t PresetVideoBitRate(int presetIndex) {
+  return IsValidIndex(presetIndex) ? std::stoull(kPresets[presetIndex].videoBitRate) : 0;
+}
+
+FrameRate PresetFrameRate(int presetIndex) {
+  if (!IsValidIndex(presetIndex)) return {};
+  return FrameRateFromText(kPresets[presetIndex].frameRate).value_or(FrameRate{});
 }
 
 std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::string& source,
                                                  const std::string& destination,
-                                                 SourceSound sound) {
+                                                 SourceSound sound, const OutputChoices& choices) {
   if (!IsValidIndex(presetIndex)) return {};
   const Preset& preset = kPresets[presetIndex];
+  // A lower video rate lowers the peak rate and the buffer alike.
+  const std::uint64_t presetVideo = std::stoull(preset.videoBitRate);
+  const std::uint64_t video =
+      choices.videoBitRate > 0 && choices.videoBitRate < presetVideo ? choices.videoBitRate
+                                                                     : presetVideo;
+  const auto scaled = [&](const char* bits) {
+    return std::to_string(std::stoull(bits) * video / presetVideo);
+  };
   std::vector<std::string> arguments{"-y", "-strict", "experimental", "-i", source};
   if (sound == SourceSound::Absent) {
     // An endless silent track from FFmpeg's own sound source, cut by -shortest where the
@@ -132,11 +148,11 @@ std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::str
        "-qscale",     "5",
        "-keyint_min", "25",
        "-qcomp",      "0.6",
-       "-r",          preset.frameRate,
+       "-r",          choices.frameRate ? choices.frameRate->Text() : preset.frameRate,
        "-s",          std::to_string(preset.width) + "x" + std::to_string(preset.height),
-       "-b:v",        preset.videoBitRate,
-       "-maxrate",    preset.peakBitRate,
-       "-bufsize",    preset.bufferBits,
+       "-b:v",        std::to_string(video),
+       "-maxrate",    scaled(preset.peakBitRate),
+       "-bufsize",    scaled(preset.bufferBits),
        "-vf",         std::string(kDeinterlaceFilter) + "," + FitFilter(preset),
        "-acodec",     "aac",
        "-b:a",        preset.audioBitRate,
@@ -146,6 +162,8 @@ std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::str
        "-async",      "1",
        "-threads",    "0"});
   if (sound == SourceSound::Absent) arguments.push_back("-shortest");
+  // The consoles show a file's title tag where it has one, else its file name.
+  if (!choices.title.empty()) arguments.insert(arguments.end(), {"-metadata", "title=" + choices.title});
   arguments.push_back(destination);
   return arguments;
 }

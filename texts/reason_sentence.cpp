@@ -78,6 +78,12 @@ std::string ReasonSentence(const RowOutcome& outcome) {
   if (outcome.sourceGone) return kGone;
   // A drive's limit that the engine foresaw says more than any line.
   if (outcome.failure.reason == FailureReason::TooLargeForDrive) {
+    if (const auto& fit = outcome.fittedToDrive) {
+      return "The film is too long for this drive, which holds at most 4 GB a file: its picture "
+             "would get " +
+             MegabitsText(fit->videoBitRate) + ", less than the " +
+             MegabitsText(fit->lowestBitRate) + " that this preset goes down to";
+    }
     return FailureSentence(outcome.failure);
   }
   if (std::string sentence = CauseSentence(outcome.cause); !sentence.empty()) return sentence;

@@ -9,23 +9,10 @@
 
 #include "platform/files.h"
 #include "tests/cli/cli_fixture.h"
+#include "tests/support/fat_image.h"
 
 namespace tb {
 namespace {
-
-std::filesystem::path FirstExisting(std::initializer_list<const char*> candidates) {
-  for (const char* candidate : candidates) {
-    if (std::filesystem::exists(candidate)) return candidate;
-  }
-  return {};
-}
-
-bool Mounted(const std::filesystem::path& folder) {
-  std::ifstream table("/proc/self/mountinfo");
-  std::stringstream text;
-  text << table.rdbuf();
-  return text.str().find(" " + folder.string() + " ") != std::string::npos;
-}
 
 TEST_F(CliTest, APipeStandingAtAnOutputsNameIsNeitherWrittenNorReplaced) {
   ASSERT_EQ(::mkfifo(Output("a").c_str(), 0600), 0);
@@ -42,32 +29,14 @@ TEST_F(CliTest, APipeStandingAtAnOutputsNameIsNeitherWrittenNorReplaced) {
 class FatDriveTest : public CliTest {
  protected:
   void SetUp() override {
-    const std::filesystem::path format = FirstExisting({"/usr/sbin/mkfs.vfat", "/sbin/mkfs.vfat"});
-    const std::filesystem::path driver = FirstExisting({"/usr/bin/fusefat"});
-    unmount_ = FirstExisting({"/usr/bin/fusermount", "/bin/fusermount", "/usr/bin/fusermount3"});
-    if (format.empty() || driver.empty() || unmount_.empty() ||
-        ::access("/dev/fuse", R_OK | W_OK)) {
-      GTEST_SKIP() << "no FUSE, fusefat or mkfs.vfat here";
-    }
-    const std::filesystem::path image = encoder_.Sources() / "fat32.img";
-    std::ofstream(image).close();
-    std::filesystem::resize_file(image, 40 * 1024 * 1024);
-    drive_ = encoder_.Sources() / "drive";
-    std::filesystem::create_directories(drive_);
-    ASSERT_EQ(test::RunTool(format, {"-F", "32", PathToUtf8(image)}).exitCode, 0);
-    // -s: single-threaded, as the driver deadlocks otherwise.
-    if (test::RunTool(driver, {"-s", "-o", "rw+", PathToUtf8(image), PathToUtf8(drive_)})
-                .exitCode != 0 ||
-        !Mounted(drive_)) {
-      GTEST_SKIP() << "this machine cannot mount a FUSE file system";
-    }
+    fat_.emplace(encoder_.Sources(), 40 * 1024 * 1024);
+    if (fat_->Drive().empty()) GTEST_SKIP() << fat_->WhyNot();
+    drive_ = fat_->Drive();
   }
-  void TearDown() override {
-    if (!drive_.empty() && Mounted(drive_)) test::RunTool(unmount_, {"-u", PathToUtf8(drive_)});
-  }
+  void TearDown() override { fat_.reset(); }
 
+  std::optional<test::FatImage> fat_;
   std::filesystem::path drive_;
-  std::filesystem::path unmount_;
 };
 
 TEST_F(FatDriveTest, NamesThatDifferInLetterCaseOnlyGetFilesOfTheirOwnAndAListedSourceStays) {
@@ -95,15 +64,25 @@ TEST_F(FatDriveTest, NamesThatDifferInLetterCaseOnlyGetFilesOfTheirOwnAndAListed
   EXPECT_EQ(Cli({"--output", drive, a}).output, ConvertedLine(a, drive_ / "Converted-a.mp4"));
 }
 
-TEST_F(FatDriveTest, AFilmThatCannotFitEndsAtOnceWithTheReason) {
+TEST_F(FatDriveTest, AFilmTooLongForTheDriveIsFittedOrEndsAtOnceWithTheReason) {
   EXPECT_EQ(platform::LargestFileIn(drive_), 4294967295u);
-  encoder_.Script(
-      "say   Duration: 02:00:00.00, start: 0.000000, bitrate: 900 kb/s\noutput 6000\nhang\n");
+  // Two hours fit at a lower rate, which the film's report names.
+  encoder_.Script("say   Duration: 02:00:00.00, start: 0.000000, bitrate: 900 kb/s\noutput 6000\n");
   const std::string film = encoder_.Source("film.avi");
-  const CliResult result = Cli({"--preset", "0", "--output", PathToUtf8(drive_), film});
+  CliResult result = Cli({"--preset", "0", "--output", PathToUtf8(drive_), film});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_NE(result.output.find("  Fitted to the drive: 4.2 Mbit/s\n"), std::string::npos)
+      << result.output;
+  std::filesystem::remove(drive_ / "Converted-film.mp4");
+  // Four hours would need less than the preset's lowest rate: refused before any encoder starts.
+  encoder_.Script("say   Duration: 04:00:00.00, start: 0.000000, bitrate: 900 kb/s\nhang\n");
+  result = Cli({"--preset", "0", "--output", PathToUtf8(drive_), film});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_TRUE(result.output.starts_with(
       film + "\tError: Too large for this drive (at most 4 GB per file)\n"))
+      << result.output;
+  EXPECT_NE(result.output.find("its picture would get 2.0 Mbit/s, less than the 3.0 Mbit/s"),
+            std::string::npos)
       << result.output;
   EXPECT_EQ(encoder_.RunningEncoders(), 0);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive_),

@@ -1,0 +1,117 @@
+// Real conversions onto a FAT32 drive (Linux, through FUSE): a film too long for the drive's 4 GB a
+// file at the preset's rate is written whole, at the lower rate that its row names; one too long
+// even for the lowest rate is refused with the reason; on an ordinary folder the preset's rate
+// stays. The films are cheap to make and to convert: a still picture, one frame a second.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/conversion_run.h"
+#include "platform/file_names.h"
+#include "platform/program.h"
+#include "tests/engine/h264_stream.h"
+#include "tests/support/fat_image.h"
+#include "tests/support/recorded_batch.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/temp_folder.h"
+#include "texts/reason_sentence.h"
+#include "texts/row_status_text.h"
+
+namespace tb {
+namespace {
+
+class FatDriveEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(folder_ / "ffmpeg");
+    std::filesystem::copy_file(TB_REAL_FFMPEG, folder_ / "ffmpeg" / platform::EncoderFileName());
+    fat_.emplace(folder_.Path(), 64 * 1024 * 1024);
+    if (fat_->Drive().empty()) GTEST_SKIP() << fat_->WhyNot();
+    batch_.presetIndex = 0;
+  }
+  void TearDown() override { fat_.reset(); }
+
+  // A still grey picture, a frame every so many seconds, and no sound (the output gets a silent
+  // track).
+  std::string Film(const std::string& name, int seconds, const std::string& frameRate) {
+    const std::filesystem::path file = folder_ / name;
+    const test::ToolResult made = test::RunTool(
+        TB_REAL_FFMPEG,
+        {"-hide_banner", "-y", "-f", "lavfi", "-i",
+         "color=c=gray:size=64x36:rate=" + frameRate + ":duration=" + std::to_string(seconds),
+         "-c:v", "mpeg4", PathToUtf8(file)});
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    return PathToUtf8(file);
+  }
+
+  void Convert(const std::string& film, const std::filesystem::path& output) {
+    batch_.StartAfresh();
+    batch_.presetIndex = 0;
+    batch_.outputFolder = PathToUtf8(output);
+    batch_.AddRow(film);
+    batch_.Run(system_, {folder_ / "ffmpeg" / "", folder_ / "conversion_output1.txt"});
+  }
+
+  const test::RecordedBatchData::Row& Row() const { return batch_.rows.at(0); }
+  std::string Log() const { return test::ReadFile(Row().outcome.log); }
+
+  test::TempFolder folder_;
+  std::optional<test::FatImage> fat_;
+  test::RecordedBatch batch_;
+  System system_;
+};
+
+TEST_F(FatDriveEndToEnd, ALongFilmFitsInOneFileAtTheRateItsRowNames) {
+  const std::string film = Film("two hours.mkv", 2 * 3600, "1");
+  Convert(film, fat_->Drive());
+  ASSERT_EQ(Row().status, "Converted") << Log();
+  const std::optional<DriveFitNote>& fit = Row().outcome.fittedToDrive;
+  ASSERT_TRUE(fit);
+  // What the tooltip and the command line say is what the encoder was given.
+  const std::string words = DriveFitText(Row().outcome);
+  EXPECT_TRUE(words.starts_with("Fitted to the drive: ")) << words;
+  EXPECT_EQ(words, "Fitted to the drive: " + MegabitsText(fit->videoBitRate));
+  const std::filesystem::path output = fat_->Drive() / "Converted-two hours.mp4";
+  EXPECT_LT(std::filesystem::file_size(output), 4294967295u);
+  const std::string start = test::ReadFile(output).substr(0, 1 << 20);
+  EXPECT_EQ(test::X264Setting(start, "bitrate"), std::to_string(fit->videoBitRate / 1000));
+  EXPECT_EQ(test::X264Setting(start, "vbv_maxrate"), std::to_string(3 * fit->videoBitRate / 1000));
+  EXPECT_LT(fit->videoBitRate, 5000000u);
+  EXPECT_GE(fit->videoBitRate, fit->lowestBitRate);
+}
+
+TEST_F(FatDriveEndToEnd, AFilmTooLongEvenForTheLowestRateIsRefusedWithTheReason) {
+  const std::string film = Film("four hours.mkv", 4 * 3600, "1/600");
+  Convert(film, fat_->Drive());
+  EXPECT_EQ(Row().status, "Error: Too large for this drive (at most 4 GB per file)");
+  const std::optional<DriveFitNote>& fit = Row().outcome.fittedToDrive;
+  ASSERT_TRUE(fit);
+  EXPECT_LT(fit->videoBitRate, fit->lowestBitRate);
+  EXPECT_EQ(ReasonSentence(Row().outcome),
+            "The film is too long for this drive, which holds at most 4 GB a file: its picture "
+            "would get " +
+                MegabitsText(fit->videoBitRate) + ", less than the " +
+                MegabitsText(fit->lowestBitRate) + " that this preset goes down to");
+  // No encoder ran: nothing was written.
+  EXPECT_TRUE(Row().outcome.log.empty());
+  EXPECT_TRUE(std::filesystem::is_empty(fat_->Drive()));
+}
+
+TEST_F(FatDriveEndToEnd, OnAnOrdinaryFolderALongFilmKeepsThePresetsRate) {
+  const std::string film = Film("two hours.mkv", 2 * 3600, "1");
+  std::filesystem::create_directories(folder_ / "out");
+  // Once the encoder is under way, what it was given is in its log.
+  batch_.onDispatch = [this] {
+    if (batch_.progressPosition > 0) batch_.Stop();
+  };
+  Convert(film, folder_ / "out");
+  EXPECT_EQ(Row().status, "Stopped");
+  EXPECT_FALSE(Row().outcome.fittedToDrive);
+  // The output's picture as the encoder describes it: "..., 1920x1080 [...], q=2-31, 5000 kb/s".
+  EXPECT_NE(Log().find("1920x1080 [SAR 1:1 DAR 16:9], q=2-31, 5000 kb/s"), std::string::npos)
+      << Log();
+}
+
+}  // namespace
+}  // namespace tb
