@@ -80,8 +80,8 @@ void DurationProbe::Poll() {
   const std::size_t told = std::min(described.size() + 1, probing_.size());
   for (std::size_t input = 0; input < told; ++input) {
     if (!found_) break;
-    found_(probing_[input], input < described.size() ? std::optional(std::move(described[input]))
-                                                     : std::nullopt);
+    found_(probing_[input],
+           input < described.size() ? std::optional(std::move(described[input])) : std::nullopt);
   }
   if (told < probing_.size()) next_ = std::min<std::size_t>(next_, probing_[told]);
   StartNext();

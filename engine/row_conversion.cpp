@@ -8,8 +8,8 @@
 #include "engine/encoder_messages.h"
 #include "engine/output_frame_rate.h"
 #include "engine/row_failures.h"
-#include "engine/source_probe.h"
 #include "engine/source_kind.h"
+#include "engine/source_probe.h"
 #include "platform/file_names.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
@@ -104,16 +104,15 @@ std::optional<SourceStreams> RowConversion::DescribeSource() {
 void RowConversion::ChooseOutput(const std::optional<SourceStreams>& source) {
   // A description whose shape a file's text has broken tells nothing: the preset's own choices.
   const SourceStreams* told = source && source->trusted ? &*source : nullptr;
-  choices_.frameRate = OutputFrameRate(told ? told->First(StreamKind::Video) : nullptr,
-                                       PresetFrameRate(preset_));
+  choices_.frameRate =
+      OutputFrameRate(told ? told->First(StreamKind::Video) : nullptr, PresetFrameRate(preset_));
   std::optional<double> seconds;
   if (told && told->duration) seconds = double(*told->duration) / 1000;
   fit_ = FitToDrive(preset_, seconds, limit_.largestFile);
   if (fit_.fitted) choices_.videoBitRate = fit_.videoBitRate;
   // A title of the source's own goes over to the output by itself; else the output is named
   // after its source, not after its file ("Converted-...").
-  const bool ownTitle =
-      !told || told->Title().find_first_not_of(" \t\n") != std::string::npos;
+  const bool ownTitle = !told || told->Title().find_first_not_of(" \t\n") != std::string::npos;
   if (!ownTitle) choices_.title = ExtractFileBaseName(source_);
 }
 
@@ -125,11 +124,11 @@ void RowConversion::StartEncoder(SourceSound sound) {
   encoder_ = std::make_unique<EncoderSupervision>(shared_.system, shared_.control, shared_.reporter,
                                                   row_, logFile_, limit_);
   // The encoder echoes both names; the scanner leaves them out of what it reads as messages.
-  encoder_->Run(shared_.setup.encoderFolder,
-                EncoderArguments(preset_, source, destination, sound, shared_.setup.encoderThreads,
-                                 choices_),
-                {source, destination, platform::EncoderTextToUtf8(source),
-                 platform::EncoderTextToUtf8(destination)});
+  encoder_->Run(
+      shared_.setup.encoderFolder,
+      EncoderArguments(preset_, source, destination, sound, shared_.setup.encoderThreads, choices_),
+      {source, destination, platform::EncoderTextToUtf8(source),
+       platform::EncoderTextToUtf8(destination)});
   failure_ = encoder_->Failure();
 }
 

@@ -13,9 +13,9 @@
 
 #include "engine/batch_control.h"
 #include "engine/batch_reporter.h"
+#include "engine/drive_fit.h"
 #include "engine/encoder_supervision.h"
 #include "engine/output_names.h"
-#include "engine/drive_fit.h"
 #include "engine/presets.h"
 #include "engine/probed_sources.h"
 #include "engine/row_outcome.h"

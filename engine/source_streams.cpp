@@ -157,8 +157,10 @@ std::optional<SourceStream> ParseStream(std::string_view text, int& input) {
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = std::min(text.find(", ", at), text.size());
     const std::string_view detail = text.substr(at, end - at);
-    if (detail.ends_with(" fps")) stream.averageRate = FrameRateFromText(detail.substr(0, detail.size() - 4));
-    if (detail.ends_with(" tbr")) stream.baseRate = FrameRateFromText(detail.substr(0, detail.size() - 4));
+    if (detail.ends_with(" fps"))
+      stream.averageRate = FrameRateFromText(detail.substr(0, detail.size() - 4));
+    if (detail.ends_with(" tbr"))
+      stream.baseRate = FrameRateFromText(detail.substr(0, detail.size() - 4));
     at = end + 2;
   }
   return stream;
@@ -339,7 +341,8 @@ class BlockReader {
 
 std::string TagValue(const SourceTags& tags, std::string_view name) {
   for (const auto& [tag, value] : tags) {
-    if (std::ranges::equal(tag, name, [](char a, char b) { return LowerAscii(a) == LowerAscii(b); }))
+    if (std::ranges::equal(tag, name,
+                           [](char a, char b) { return LowerAscii(a) == LowerAscii(b); }))
       return value;
   }
   return {};

@@ -625,11 +625,13 @@ TEST_F(ConversionRunTest, AFilmTooLongForTheDriveGetsALowerRateThatFitsOrIsRefus
   // A description that the row does not trust: the encoder's own duration is the first it knows.
   const std::string untrusted = "probe [info]   Stream #{input}:0(e\n";
   const Case cases[] = {
-      {"two hours", "say   Duration: 02:00:00.00, start: 0.000000, bitrate: 900 kb/s\noutput 6000\n",
+      {"two hours",
+       "say   Duration: 02:00:00.00, start: 0.000000, bitrate: 900 kb/s\noutput 6000\n",
        "Converted", "4224000", DriveFitNote{4224000, 3000000}},
       // Refused before any encoder starts, with the rate it would have needed.
       {"four hours", "say   Duration: 04:00:00.00, start: 0.000000, bitrate: 900 kb/s\nhang\n",
-       "Error: Too large for this drive (at most 4 GB per file)", "", DriveFitNote{1952000, 3000000}},
+       "Error: Too large for this drive (at most 4 GB per file)", "",
+       DriveFitNote{1952000, 3000000}},
       {"four hours that only the conversion tells",
        untrusted + "say   Duration: 04:00:00.00, start: 0.000000, bitrate: 900 kb/s\nhang\n",
        "Error: Too large for this drive (at most 4 GB per file)", "5000000", std::nullopt},
@@ -676,14 +678,16 @@ TEST_F(ConversionRunTest, EachOutputKeepsItsSourcesFrameRateAndTitle) {
   };
   const std::string duration = "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 9 kb/s\n";
   const Case cases[] = {
-      {"film.mkv", duration + "probe [info]   Stream #{input}:0: Video: h264, 23.98 fps, 23.98 tbr\n",
+      {"film.mkv",
+       duration + "probe [info]   Stream #{input}:0: Video: h264, 23.98 fps, 23.98 tbr\n",
        "24000/1001", "title=film"},
-      {"camcorder.mts", duration + "probe [info]   Stream #{input}:0: Video: h264, 50 fps, 50 tbr\n",
-       "25", "title=camcorder"},
+      {"camcorder.mts",
+       duration + "probe [info]   Stream #{input}:0: Video: h264, 50 fps, 50 tbr\n", "25",
+       "title=camcorder"},
       {"Converted-old.mp4",
        duration + "probe [info]   Metadata:\nprobe [info]     title           : Holiday\n"
-       "probe [info]   Duration: 00:00:03.00, start: 0.000000, bitrate: 9 kb/s\n"
-       "probe [info]   Stream #{input}:0: Video: h264, 30 fps, 30 tbr\n",
+                  "probe [info]   Duration: 00:00:03.00, start: 0.000000, bitrate: 9 kb/s\n"
+                  "probe [info]   Stream #{input}:0: Video: h264, 30 fps, 30 tbr\n",
        "29.970000", ""},
       {"broken.avi", duration + "probe [info]   Stream #{input}:0(e\n", "29.970000", ""},
   };

@@ -65,7 +65,8 @@ TEST(OutputFrameRate, KeepsTheSourcesRateUpToThePresetsAndAboveItEveryNthFrame) 
     EXPECT_EQ(Text(OutputFrameRate(&picture, PresetFrameRate(0))), c.hd);
     EXPECT_EQ(Text(OutputFrameRate(&picture, PresetFrameRate(1))), c.hd);
     EXPECT_EQ(Text(OutputFrameRate(&picture, PresetFrameRate(2))), c.pal);
-    for (int ntsc : {3, 4, 5}) EXPECT_EQ(Text(OutputFrameRate(&picture, PresetFrameRate(ntsc))), c.ntsc);
+    for (int ntsc : {3, 4, 5})
+      EXPECT_EQ(Text(OutputFrameRate(&picture, PresetFrameRate(ntsc))), c.ntsc);
   }
   EXPECT_EQ(OutputFrameRate(nullptr, PresetFrameRate(0)), std::nullopt);
 }

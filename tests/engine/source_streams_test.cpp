@@ -122,7 +122,8 @@ constexpr std::string_view kFfmpeg51Rich = R"log([info] Input #0, matroska,webm,
 [info]       mimetype        : application/x-truetype-font
 [fatal] At least one output file must be specified
 )log";
-constexpr std::string_view kFfmpeg51Vfr = R"log([info] Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'vfr.mp4':
+constexpr std::string_view kFfmpeg51Vfr =
+    R"log([info] Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'vfr.mp4':
 [info]   Metadata:
 [info]     major_brand     : isom
 [info]     minor_version   : 512
@@ -136,7 +137,8 @@ constexpr std::string_view kFfmpeg51Vfr = R"log([info] Input #0, mov,mp4,m4a,3gp
 [info]       encoder         : Lavc59.37.100 libx264
 [fatal] At least one output file must be specified
 )log";
-constexpr std::string_view kFfmpeg51Interlaced = R"log([info] Input #0, mpegts, from 'interlaced.mts':
+constexpr std::string_view kFfmpeg51Interlaced =
+    R"log([info] Input #0, mpegts, from 'interlaced.mts':
 [info]   Duration: 00:00:01.02, start: 1.429089, bitrate: 1550 kb/s
 [info]   Program 1 
 [info]     Metadata:
@@ -148,7 +150,8 @@ constexpr std::string_view kFfmpeg51Interlaced = R"log([info] Input #0, mpegts, 
 [info]   Stream #0:1[0x101]: Audio: mp2 ([3][0][0][0] / 0x0003), 44100 Hz, mono, fltp, 384 kb/s
 [fatal] At least one output file must be specified
 )log";
-constexpr std::string_view kFfmpeg51Marks = R"log([info] Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'marks.mp4':
+constexpr std::string_view kFfmpeg51Marks =
+    R"log([info] Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'marks.mp4':
 [info]   Metadata:
 [info]     major_brand     : isom
 [info]     minor_version   : 512
@@ -174,7 +177,8 @@ constexpr std::string_view kFfmpeg51Marks = R"log([info] Input #0, mov,mp4,m4a,3
 [info]       handler_name    : SubtitleHandler
 [fatal] At least one output file must be specified
 )log";
-constexpr std::string_view kFfmpeg51MultiLineTitle = R"log([info] Input #0, matroska,webm, from 'spoof.mkv':
+constexpr std::string_view kFfmpeg51MultiLineTitle =
+    R"log([info] Input #0, matroska,webm, from 'spoof.mkv':
 [info]   Metadata:
 [info]     title           : Line one
                     :   Duration: 09:00:00.00, start: 0.000000, bitrate: 1 kb/s
@@ -215,7 +219,8 @@ constexpr std::string_view kFfmpeg71Rich = R"log([info] Input #0, matroska,webm,
 [info]         mimetype        : application/x-truetype-font
 [fatal] At least one output file must be specified
 )log";
-constexpr std::string_view kFfmpeg71Vfr = R"log([info] Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'vfr.mp4':
+constexpr std::string_view kFfmpeg71Vfr =
+    R"log([info] Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'vfr.mp4':
 [info]   Metadata:
 [info]     major_brand     : isom
 [info]     minor_version   : 512
@@ -229,7 +234,8 @@ constexpr std::string_view kFfmpeg71Vfr = R"log([info] Input #0, mov,mp4,m4a,3gp
 [info]         encoder         : Lavc59.37.100 libx264
 [fatal] At least one output file must be specified
 )log";
-constexpr std::string_view kFfmpeg71Interlaced = R"log([info] Input #0, mpegts, from 'interlaced.mts':
+constexpr std::string_view kFfmpeg71Interlaced =
+    R"log([info] Input #0, mpegts, from 'interlaced.mts':
 [info]   Duration: 00:00:01.02, start: 1.429089, bitrate: 1550 kb/s
 [info]   Program 1 
 [info]     Metadata:
@@ -241,7 +247,8 @@ constexpr std::string_view kFfmpeg71Interlaced = R"log([info] Input #0, mpegts, 
 [info]   Stream #0:1[0x101]: Audio: mp2 (mp3float) ([3][0][0][0] / 0x0003), 44100 Hz, mono, fltp, 384 kb/s
 [fatal] At least one output file must be specified
 )log";
-constexpr std::string_view kFfmpeg71Marks = R"log([info] Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'marks.mp4':
+constexpr std::string_view kFfmpeg71Marks =
+    R"log([info] Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'marks.mp4':
 [info]   Metadata:
 [info]     major_brand     : isom
 [info]     minor_version   : 512
@@ -269,13 +276,14 @@ constexpr std::string_view kFfmpeg71Marks = R"log([info] Input #0, mov,mp4,m4a,3
 )log";
 
 constexpr std::string_view kMarkNames[] = {
-    "default",          "dub",       "original",     "comment",       "lyrics",
-    "karaoke",          "forced",    "hearing impaired", "visual impaired", "clean effects",
-    "attached pic",     "timed thumbnails", "non-diegetic", "captions", "descriptions",
-    "metadata",         "dependent", "still image",  "multilayer"};
+    "default",         "dub",           "original",     "comment",
+    "lyrics",          "karaoke",       "forced",       "hearing impaired",
+    "visual impaired", "clean effects", "attached pic", "timed thumbnails",
+    "non-diegetic",    "captions",      "descriptions", "metadata",
+    "dependent",       "still image",   "multilayer"};
 
-constexpr std::string_view kKindNames[] = {"Video", "Audio", "Subtitle", "Data", "Attachment",
-                                           "Unknown"};
+constexpr std::string_view kKindNames[] = {"Video", "Audio",      "Subtitle",
+                                           "Data",  "Attachment", "Unknown"};
 
 // One line for the source ("#0 1020 ms 'title'"), then one a stream: its number, kind, codec,
 // language, marks, rates and title (an attachment's file name).
@@ -300,8 +308,7 @@ std::string Described(const SourceStreams& source) {
   return text;
 }
 
-std::vector<std::string> DescribedLog(std::string_view log,
-                                      const std::vector<std::string>& files) {
+std::vector<std::string> DescribedLog(std::string_view log, const std::vector<std::string>& files) {
   std::vector<std::vector<std::string>> names;
   for (const std::string& file : files) names.push_back({file});
   std::vector<std::string> described;
@@ -362,8 +369,8 @@ TEST(SourceStreams, ReadsEachFfmpegsDescriptionsAlike) {
 }
 
 TEST(SourceStreams, ReadsEveryInputOfAGroupAsFfmpeg41OnWindowsWritesThem) {
-  const std::vector<std::string> files = {"rich.mkv",         "vfr.mp4",  "spoof.mkv",
-                                          "interlaced.mts",   "interlaced264.ts", "clip.avi",
+  const std::vector<std::string> files = {"rich.mkv",       "vfr.mp4",          "spoof.mkv",
+                                          "interlaced.mts", "interlaced264.ts", "clip.avi",
                                           "slow.mkv"};
   const std::vector<std::string> described = DescribedLog(WithCrLf(kFfmpeg41Group), files);
   // 4.1 reads no commentary mark from Matroska, and writes "tbc" too.
@@ -387,13 +394,20 @@ TEST(SourceStreams, ReadsEveryInputOfAGroupAsFfmpeg41OnWindowsWritesThem) {
 
 TEST(SourceStreams, TakesARateAsTheEncoderPrintsIt) {
   const std::pair<const char*, std::optional<FrameRate>> cases[] = {
-      {"25", FrameRate{25, 1}},          {"23.98", FrameRate{24000, 1001}},
-      {"29.97", FrameRate{30000, 1001}}, {"59.94", FrameRate{60000, 1001}},
-      {"14.99", FrameRate{15000, 1001}}, {"12.50", FrameRate{25, 2}},
-      {"25.93", FrameRate{2593, 100}},   {"30.010000", FrameRate{3001, 100}},
-      {"0.0100", FrameRate{1, 100}},     {"90k", FrameRate{90000, 1}},
-      {"0", std::nullopt},               {"", std::nullopt},
-      {"-25", std::nullopt},             {"2x5", std::nullopt},
+      {"25", FrameRate{25, 1}},
+      {"23.98", FrameRate{24000, 1001}},
+      {"29.97", FrameRate{30000, 1001}},
+      {"59.94", FrameRate{60000, 1001}},
+      {"14.99", FrameRate{15000, 1001}},
+      {"12.50", FrameRate{25, 2}},
+      {"25.93", FrameRate{2593, 100}},
+      {"30.010000", FrameRate{3001, 100}},
+      {"0.0100", FrameRate{1, 100}},
+      {"90k", FrameRate{90000, 1}},
+      {"0", std::nullopt},
+      {"", std::nullopt},
+      {"-25", std::nullopt},
+      {"2x5", std::nullopt},
   };
   for (const auto& [text, rate] : cases) EXPECT_EQ(FrameRateFromText(text), rate) << text;
 }
@@ -434,16 +448,17 @@ TEST(SourceStreams, TrustsNoDescriptionWhoseShapeAFilesTextBroke) {
            "[info]   Stream #0:1(x): Video: h264, 99 fps): Audio: aac (LC), 48000 Hz\n",
        "#0 10000 ms\n0 Video h264 25 25\n1 Audio aac x): Video: h264, 99 fps"},
       {"a language with a line break",
-       heading + duration + video + "[info]   Stream #0:1(en\n[info]   Stream #0:1(x): Video: "
-                                    "h264, 1x1, 99 fps, 99 tbr\n",
+       heading + duration + video +
+           "[info]   Stream #0:1(en\n[info]   Stream #0:1(x): Video: "
+           "h264, 1x1, 99 fps, 99 tbr\n",
        "#0 10000 ms untrusted\n0 Video h264 25 25\n1 Video h264 x 99 99"},
       {"no duration", heading + video, "#0 no duration untrusted"},
-      {"a stream of another input", heading + duration + video +
-                                        "[info]   Stream #1:1: Audio: aac\n",
+      {"a stream of another input",
+       heading + duration + video + "[info]   Stream #1:1: Audio: aac\n",
        "#0 10000 ms untrusted\n0 Video h264 25 25"},
       {"a stream missing", heading + duration + audio, "#0 10000 ms untrusted\n1 Audio aac eng"},
-      {"a heading that names no file given", "[info] Input #0, avi, from 'b.avi':\n" + duration + video,
-       nullptr},
+      {"a heading that names no file given",
+       "[info] Input #0, avi, from 'b.avi':\n" + duration + video, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
