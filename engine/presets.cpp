@@ -103,18 +103,21 @@ FrameRate PresetFrameRate(int presetIndex) {
 }
 
 std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::string& source,
-                                                 const std::string& destination,
-                                                 SourceSound sound, const OutputChoices& choices) {
+                                                 const std::string& destination, SourceSound sound,
+                                                 const OutputChoices& choices) {
   if (!IsValidIndex(presetIndex)) return {};
   const Preset& preset = kPresets[presetIndex];
   // A lower video rate lowers the peak rate and the buffer alike.
   const std::uint64_t presetVideo = std::stoull(preset.videoBitRate);
-  const std::uint64_t video =
-      choices.videoBitRate > 0 && choices.videoBitRate < presetVideo ? choices.videoBitRate
-                                                                     : presetVideo;
+  const std::uint64_t video = choices.videoBitRate > 0 && choices.videoBitRate < presetVideo
+                                  ? choices.videoBitRate
+                                  : presetVideo;
   const auto scaled = [&](const char* bits) {
     return std::to_string(std::stoull(bits) * video / presetVideo);
   };
+  // Made constant by the fps filter, not by the output's rate alone: that repeats the last frame
+  // over where it lowers the rate, and ends the picture a few frames late.
+  const std::string frameRate = choices.frameRate ? choices.frameRate->Text() : preset.frameRate;
   std::vector<std::string> arguments{"-y", "-strict", "experimental", "-i", source};
   if (sound == SourceSound::Absent) {
     // An endless silent track from FFmpeg's own sound source, cut by -shortest where the
@@ -126,44 +129,77 @@ std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::str
   } else {
     arguments.insert(arguments.end(), {"-map", "0:v:0", "-map", "0:a:0"});
   }
-  arguments.insert(
-      arguments.end(),
-      {"-ss",         "0.00",
-       "-vcodec",     "libx264",
-       "-preset",     "faster",
-       "-profile:v",  "main",
-       "-level",      preset.level,
-       "-pix_fmt",    "yuv420p",
-       "-b-pyramid",  "1",
-       "-wpredp",     "1",
-       "-mixed-refs", "1",
-       "-me_method",  "umh",
-       "-partitions", "+parti4x4+partp8x8+partb8x8",
-       "-bf",         "3",
-       "-refs",       "2",
-       "-trellis",    "2",
-       "-subq",       "7",
-       "-brd_scale",  "1",
-       "-me_range",   "16",
-       "-qscale",     "5",
-       "-keyint_min", "25",
-       "-qcomp",      "0.6",
-       "-r",          choices.frameRate ? choices.frameRate->Text() : preset.frameRate,
-       "-s",          std::to_string(preset.width) + "x" + std::to_string(preset.height),
-       "-b:v",        std::to_string(video),
-       "-maxrate",    scaled(preset.peakBitRate),
-       "-bufsize",    scaled(preset.bufferBits),
-       "-vf",         std::string(kDeinterlaceFilter) + "," + FitFilter(preset),
-       "-acodec",     "aac",
-       "-b:a",        preset.audioBitRate,
-       "-ar",         preset.sampleRate,
-       "-ac",         "2",
-       "-f",          "mp4",
-       "-async",      "1",
-       "-threads",    "0"});
+  arguments.insert(arguments.end(),
+                   {"-ss",
+                    "0.00",
+                    "-vcodec",
+                    "libx264",
+                    "-preset",
+                    "faster",
+                    "-profile:v",
+                    "main",
+                    "-level",
+                    preset.level,
+                    "-pix_fmt",
+                    "yuv420p",
+                    "-b-pyramid",
+                    "1",
+                    "-wpredp",
+                    "1",
+                    "-mixed-refs",
+                    "1",
+                    "-me_method",
+                    "umh",
+                    "-partitions",
+                    "+parti4x4+partp8x8+partb8x8",
+                    "-bf",
+                    "3",
+                    "-refs",
+                    "2",
+                    "-trellis",
+                    "2",
+                    "-subq",
+                    "7",
+                    "-brd_scale",
+                    "1",
+                    "-me_range",
+                    "16",
+                    "-qscale",
+                    "5",
+                    "-keyint_min",
+                    "25",
+                    "-qcomp",
+                    "0.6",
+                    "-r",
+                    frameRate,
+                    "-s",
+                    std::to_string(preset.width) + "x" + std::to_string(preset.height),
+                    "-b:v",
+                    std::to_string(video),
+                    "-maxrate",
+                    scaled(preset.peakBitRate),
+                    "-bufsize",
+                    scaled(preset.bufferBits),
+                    "-vf",
+                    std::string(kDeinterlaceFilter) + ",fps=" + frameRate + "," + FitFilter(preset),
+                    "-acodec",
+                    "aac",
+                    "-b:a",
+                    preset.audioBitRate,
+                    "-ar",
+                    preset.sampleRate,
+                    "-ac",
+                    "2",
+                    "-f",
+                    "mp4",
+                    "-async",
+                    "1",
+                    "-threads",
+                    "0"});
   if (sound == SourceSound::Absent) arguments.push_back("-shortest");
   // The consoles show a file's title tag where it has one, else its file name.
-  if (!choices.title.empty()) arguments.insert(arguments.end(), {"-metadata", "title=" + choices.title});
+  if (!choices.title.empty())
+    arguments.insert(arguments.end(), {"-metadata", "title=" + choices.title});
   arguments.push_back(destination);
   return arguments;
 }

@@ -275,10 +275,10 @@ INSTANTIATE_TEST_SUITE_P(EveryPreset, PresetOutput, ::testing::ValuesIn(kPresetC
 // What ffprobe tells of a file's first picture and its title tag: "r_frame_rate", "nb_frames",
 // "duration", "level", "TAG:title".
 std::map<std::string, std::string> Picture(const std::filesystem::path& file) {
-  const test::ToolResult probe = RunTool(
-      TB_REAL_FFPROBE, {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                        "stream=r_frame_rate,nb_frames,duration,level:format_tags=title", "-of",
-                        "default=noprint_wrappers=1", PathToUtf8(file)});
+  const test::ToolResult probe =
+      RunTool(TB_REAL_FFPROBE, {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                "stream=r_frame_rate,nb_frames,duration,level:format_tags=title",
+                                "-of", "default=noprint_wrappers=1", PathToUtf8(file)});
   std::map<std::string, std::string> fields;
   std::istringstream lines(probe.output);
   for (std::string line; std::getline(lines, line);) {
@@ -321,24 +321,27 @@ const RateCase kRateCases[] = {
     {"phone", "30,setpts='if(lt(N,15),N/30,0.5+(N-15)/15)/TB'", "409/20", "409/20", "409/20"},
 };
 
-TEST_F(EndToEnd, EachPresetKeepsTheSourcesFrameRateUpToItsOwnAndTheSourcesTitle) {
+class FrameRateOutput : public EndToEnd, public ::testing::WithParamInterface<PresetCase> {};
+
+TEST_P(FrameRateOutput, KeepsTheSourcesFrameRateUpToThePresetsAndTheSourcesTitle) {
+  const PresetCase& preset = GetParam();
   std::vector<std::map<std::string, std::string>> sources;
   for (const RateCase& c : kRateCases) {
     const bool phone = std::string(c.name) == "phone";
     std::vector<std::string> arguments = {
-        "-f", "lavfi", "-i", std::string("testsrc2=duration=1:size=160x120:rate=") + c.rate,
-        "-f", "lavfi", "-i", "sine=duration=1.5",
-        "-c:v", "mpeg4", "-c:a", "aac", "-shortest"};
+        "-f",       "lavfi", "-i",   std::string("testsrc2=duration=1:size=160x120:rate=") + c.rate,
+        "-f",       "lavfi", "-i",   "sine=duration=1.5",
+        "-c:v",     "mpeg4", "-c:a", "aac",
+        "-shortest"};
     // A phone's picture keeps its own timestamps, and its film a title of its own.
-    if (phone) arguments.insert(arguments.end(), {"-vsync", "vfr", "-metadata", "title=Our holiday"});
+    if (phone)
+      arguments.insert(arguments.end(), {"-vsync", "vfr", "-metadata", "title=Our holiday"});
     batch_.AddRow(MakeClip(std::string("rate ") + c.name + ".mp4", arguments));
     sources.push_back(Picture(Utf8ToPath(batch_.rows.back().caption)));
   }
   batch_.filesAtOnce = 2;
-  for (const PresetCase& preset : kPresetCases) {
-    SCOPED_TRACE("preset " + std::to_string(preset.index));
-    for (auto& row : batch_.rows) row.status = "Ready...";
-    Convert(preset.index);
+  Convert(preset.index);
+  {
     std::optional<std::map<std::string, long long>> header;
     for (std::size_t at = 0; at < std::size(kRateCases); ++at) {
       const RateCase& c = kRateCases[at];
@@ -371,11 +374,16 @@ TEST_F(EndToEnd, EachPresetKeepsTheSourcesFrameRateUpToItsOwnAndTheSourcesTitle)
       EXPECT_LE(test::LowestLevelFor(needs), preset.level);
       EXPECT_LE(preset.level, preset.consoleLevel);
       // The consoles show the title: the source's own, else its name without "Converted-".
-      EXPECT_EQ(picture.at("TAG:title"), c.name == std::string("phone") ? "Our holiday"
-                                                                        : std::string("rate ") + c.name);
+      EXPECT_EQ(picture.at("TAG:title"),
+                c.name == std::string("phone") ? "Our holiday" : std::string("rate ") + c.name);
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPreset, FrameRateOutput, ::testing::ValuesIn(kPresetCases),
+                         [](const ::testing::TestParamInfo<PresetCase>& info) {
+                           return "Preset" + std::to_string(info.param.index);
+                         });
 
 // The frames a source gives through a filter chain, as FFmpeg's per-frame checksums.
 std::string FrameChecksums(const std::string& source, const std::string& filters) {
@@ -635,8 +643,8 @@ TEST_F(EndToEnd, TheDurationProbeTellsEachSourcesDurationAndPassesOverWhatItCann
   std::map<int, std::optional<int>> found;
   DurationProbe probe(system_, Encoder(), folder_ / "ffmpeg", folder_ / "probe.txt",
                       [&](int row, std::optional<SourceStreams> streams) {
-                        found[row] = streams && streams->trusted ? streams->DurationSeconds()
-                                                                 : std::nullopt;
+                        found[row] =
+                            streams && streams->trusted ? streams->DurationSeconds() : std::nullopt;
                       });
   // The text file stops the encoder: the source after it is asked again. The folder is no file.
   probe.Start({two, PathToUtf8(folder_ / "text.avi"), three, PathToUtf8(folder_.Path())});

@@ -45,8 +45,15 @@ class FatDriveEndToEnd : public ::testing::Test {
     return PathToUtf8(file);
   }
 
-  void Convert(const std::string& film, const std::filesystem::path& output) {
+  // Stopped once the encoder is under way, where asked to.
+  void Convert(const std::string& film, const std::filesystem::path& output,
+               bool stopUnderWay = false) {
     batch_.StartAfresh();
+    if (stopUnderWay) {
+      batch_.onDispatch = [this] {
+        if (batch_.progressPosition > 0) batch_.Stop();
+      };
+    }
     batch_.presetIndex = 0;
     batch_.outputFolder = PathToUtf8(output);
     batch_.AddRow(film);
@@ -102,10 +109,7 @@ TEST_F(FatDriveEndToEnd, OnAnOrdinaryFolderALongFilmKeepsThePresetsRate) {
   const std::string film = Film("two hours.mkv", 2 * 3600, "1");
   std::filesystem::create_directories(folder_ / "out");
   // Once the encoder is under way, what it was given is in its log.
-  batch_.onDispatch = [this] {
-    if (batch_.progressPosition > 0) batch_.Stop();
-  };
-  Convert(film, folder_ / "out");
+  Convert(film, folder_ / "out", true);
   EXPECT_EQ(Row().status, "Stopped");
   EXPECT_FALSE(Row().outcome.fittedToDrive);
   // The output's picture as the encoder describes it: "..., 1920x1080 [...], q=2-31, 5000 kb/s".
