@@ -14,7 +14,7 @@ constexpr char kFirstNameNumber = '0';
 
 }  // namespace
 
-EchoedNames::EchoedNames(std::vector<std::string> names) {
+EchoedNameMarkers::EchoedNameMarkers(std::vector<std::string> names) {
   for (std::size_t given = 0; given < names.size(); ++given) {
     if (!names[given].empty()) names_.push_back({std::move(names[given]), given});
   }
@@ -23,7 +23,7 @@ EchoedNames::EchoedNames(std::vector<std::string> names) {
                    [](const Name& a, const Name& b) { return a.text.size() > b.text.size(); });
 }
 
-std::string EchoedNames::Mark(std::string_view text) {
+std::string EchoedNameMarkers::Mark(std::string_view text) {
   if (names_.empty()) return std::string(text);
   std::string pending = std::move(heldBack_);
   pending.append(text);
@@ -62,15 +62,15 @@ std::string EchoedNames::Mark(std::string_view text) {
   return marked;
 }
 
-std::string EchoedNames::Finish() {
+std::string EchoedNameMarkers::Finish() {
   return std::exchange(heldBack_, std::string());
 }
 
-bool EchoedNames::IsMarker(std::string_view text, std::size_t at) {
+bool EchoedNameMarkers::IsMarker(std::string_view text, std::size_t at) {
   return at + 2 < text.size() && text[at] == kNameStart && text[at + 2] == kNameEnd;
 }
 
-std::string EchoedNames::WithoutMarkers(std::string_view text) {
+std::string EchoedNameMarkers::WithoutMarkers(std::string_view text) {
   std::string without;
   for (std::size_t at = 0; at < text.size(); ++at) {
     if (IsMarker(text, at)) {
@@ -82,18 +82,19 @@ std::string EchoedNames::WithoutMarkers(std::string_view text) {
   return without;
 }
 
-const EchoedNames::Name* EchoedNames::MarkedAt(std::string_view text, std::size_t at) const {
+const EchoedNameMarkers::Name* EchoedNameMarkers::MarkedAt(std::string_view text,
+                                                           std::size_t at) const {
   if (!IsMarker(text, at)) return nullptr;
   const std::size_t name = static_cast<unsigned char>(text[at + 1]) - kFirstNameNumber;
   return name < names_.size() ? &names_[name] : nullptr;
 }
 
-std::optional<std::size_t> EchoedNames::NameAt(std::string_view text, std::size_t at) const {
+std::optional<std::size_t> EchoedNameMarkers::NameAt(std::string_view text, std::size_t at) const {
   const Name* name = MarkedAt(text, at);
   return name ? std::optional<std::size_t>(name->given) : std::nullopt;
 }
 
-std::string EchoedNames::WithNames(std::string_view text) const {
+std::string EchoedNameMarkers::WithNames(std::string_view text) const {
   std::string with;
   for (std::size_t at = 0; at < text.size(); ++at) {
     if (const Name* name = MarkedAt(text, at)) {

@@ -12,9 +12,9 @@
 
 namespace tb {
 
-class EchoedNames {
+class EchoedNameMarkers {
  public:
-  explicit EchoedNames(std::vector<std::string> names = {});
+  explicit EchoedNameMarkers(std::vector<std::string> names = {});
 
   bool Empty() const { return names_.empty(); }
   // The text with every whole name in it marked, as far as it can tell yet: an end that may

@@ -136,7 +136,7 @@ std::string EncoderLogScanner::MessageText(std::string_view line) {
   metadataIndent_.reset();
   // A heading whose entries below it, indented further, are the file's own texts.
   if (line.substr(indent) == "Metadata:") metadataIndent_ = indent;
-  return EchoedNames::WithoutMarkers(line);
+  return EchoedNameMarkers::WithoutMarkers(line);
 }
 
 std::string EncoderLogScanner::AsWritten(std::string_view line) const {

@@ -65,7 +65,7 @@ class EncoderLogScanner {
   // The line as the encoder wrote it, with the names put back.
   std::string AsWritten(std::string_view line) const;
 
-  EchoedNames echoedNames_;
+  EchoedNameMarkers echoedNames_;
   std::string partial_;
   // The indentation of the "Metadata:" heading whose entries are being passed over.
   std::optional<std::size_t> metadataIndent_;

@@ -169,7 +169,8 @@ std::optional<SourceStream> ParseStream(std::string_view text, int& input) {
 // Reads the encoder's text a line at a time into the inputs' blocks.
 class BlockReader {
  public:
-  BlockReader(const EchoedNames& names, const std::vector<std::vector<std::string>>& inputNames)
+  BlockReader(const EchoedNameMarkers& names,
+              const std::vector<std::vector<std::string>>& inputNames)
       : names_(names) {
     for (std::size_t input = 0; input < inputNames.size(); ++input) {
       for (std::size_t name = 0; name < inputNames[input].size(); ++name) {
@@ -322,7 +323,7 @@ class BlockReader {
     owner_ = &input.streams.back().tags;
   }
 
-  const EchoedNames& names_;
+  const EchoedNameMarkers& names_;
   // For each of the names given, the input it names.
   std::vector<int> inputOfName_;
   std::vector<SourceStreams> inputs_;
@@ -364,7 +365,7 @@ std::vector<SourceStreams> ReadSourceStreams(
   for (const std::vector<std::string>& input : inputNames) {
     names.insert(names.end(), input.begin(), input.end());
   }
-  EchoedNames echoed(names);
+  EchoedNameMarkers echoed(names);
   const std::string text = echoed.Mark(log) + echoed.Finish();
   BlockReader reader(echoed, inputNames);
   std::string_view rest = text;
