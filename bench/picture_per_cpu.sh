@@ -9,7 +9,7 @@
 #   bench/picture_per_cpu.sh [BUILD-FOLDER]
 # Knobs: LENGTH=10 (seconds of each source), PRESETS="0 1 2 3 4 5", SOURCES (the kinds below),
 # SETTINGS (the list above), OUT=BUILD-FOLDER/bench/picture-per-cpu (where the results go), KEEP=1
-# (run only SETTINGS again, keeping the other settings' rows from an earlier run), REPORT_ONLY=1
+# (goes on from OUT's results: measures only what they lack), REPORT_ONLY=1
 # (only the table and the plot, from OUT's results), SAMPLES=0 (leave the sample videos out),
 # NICE=19 (the encoders' niceness), SOURCE_FOLDER (keeps the generated sources there for later runs).
 # Writes OUT/results.csv, OUT/results.md and OUT/picture-per-cpu.png.
@@ -139,9 +139,7 @@ timed_encode() {
 if [ "${REPORT_ONLY:-0}" = 1 ]; then
   settings=""
 elif [ "${KEEP:-0}" = 1 ] && [ -f "$csv" ]; then
-  # Runs these settings again and keeps the others' rows.
-  awk -F, -v settings=" $settings " 'NR == 1 || index(settings, " " $3 " ") == 0' "$csv" > "$work/kept.csv"
-  mv "$work/kept.csv" "$csv"
+  : # the rows there stay, and what they measured is not measured again
 else
   echo "source,preset,setting,cpu_s,wall_s,video_kbps,ssim_y,ssim_y_db,psnr_y_db" > "$csv"
 fi
@@ -151,6 +149,7 @@ for kind in $kinds; do
   [ -n "$settings" ] || break
   for preset in $presets; do
     for setting in $settings; do
+      grep -q "^$kind,$preset,$setting," "$csv" && continue
       output=$work/out.mp4
       cpu=0 wall=0
       if [ "$setting" = two-pass ]; then
@@ -161,15 +160,16 @@ for kind in $kinds; do
         arguments_for "$preset" "$setting" "$work/$kind.nut" "$output"
         timed_encode
       fi
-      rate=$(value_of -r)
-      chain=$(value_of -vf)
       kbps=$("$probe" -v error -select_streams v:0 -show_entries stream=bit_rate -of csv=p=0 \
         "$output" | awk '{ printf "%.0f", $1 / 1000 }')
-      # The source at the preset's rate: each encoded frame meets, by its time, the very source
-      # frame it was made from.
-      nice -n "$niceness" "$encoder" -nostdin -i "$output" -i "$work/$kind.nut" -filter_complex \
-        "[0:v]format=yuv420p,split[m1][m2];[1:v]$chain,fps=$rate,format=yuv420p,split[r1][r2];[m1][r1]ssim;[m2][r2]psnr" \
-        -an -f null - 2> "$work/score.log"
+      # The reference: the source through the preset's own filters and frame rate, its frames
+      # dropped and repeated as the encoder's were (the same constant-rate output).
+      nice -n "$niceness" "$encoder" -nostdin -v error -i "$work/$kind.nut" -map 0:v \
+        -vf "$(value_of -vf)" -r "$(value_of -r)" -fps_mode cfr -pix_fmt yuv420p -c:v rawvideo \
+        -f nut - |
+        nice -n "$niceness" "$encoder" -nostdin -i "$output" -f nut -i - -filter_complex \
+          "[0:v]format=yuv420p,split[m1][m2];[1:v]format=yuv420p,split[r1][r2];[m1][r1]ssim;[m2][r2]psnr" \
+          -an -f null - 2> "$work/score.log" || true
       ssim=$(grep -o 'SSIM Y:[0-9.]* ([0-9.inf]*)' "$work/score.log" | tail -1 | tr -d '()' | awk '{ print $2 "," $3 }' | cut -d: -f2)
       psnr=$(grep -o 'PSNR y:[0-9.inf]*' "$work/score.log" | tail -1 | cut -d: -f2)
       echo "$kind,$preset,$setting,$cpu,$wall,$kbps,$ssim,$psnr" | tee -a "$csv"

@@ -141,7 +141,7 @@ TEST(BuildPresetArgumentList, MakesEachPathOneWholeArgumentWhateverItHolds) {
     EXPECT_EQ(arguments[3], "-i");
     EXPECT_EQ(arguments[4], source);
     EXPECT_EQ(arguments.back(), destination);
-    EXPECT_EQ(arguments.size(), sound == SourceSound::Present ? 46u : 51u);
+    EXPECT_EQ(arguments.size(), sound == SourceSound::Present ? 50u : 55u);
   }
 }
 
