@@ -181,7 +181,7 @@ done
 # and every x264 preset that beats ours on both counts, by at least 10 % in time.
 every_setting="ours superfast veryfast faster fast medium slow two-pass before"
 awk -F, -v kinds="$kinds" -v settings="$every_setting" -v presets="$presets" '
-  NR > 1 { cpu[$1, $2, $3] = $4; db[$1, $2, $3] = $8; kbps[$1, $2, $3] = $6 }
+  NR > 1 { cpu[$1, $2, $3] = $4; db[$1, $2, $3] = $8; kbps[$1, $2, $3] = $6; seen[$1, $2, $3] = 1 }
   END {
     nk = split(kinds, k, " "); ns = split(settings, s, " "); np = split(presets, p, " ")
     for (i = 1; i <= np; i++) {
@@ -189,9 +189,14 @@ awk -F, -v kinds="$kinds" -v settings="$every_setting" -v presets="$presets" '
       for (j = 1; j <= nk; j++) printf " %s |", k[j]
       printf "\n|---|"; for (j = 1; j <= nk; j++) printf "---|"; printf "\n"
       for (m = 1; m <= ns; m++) {
-        if (!((k[1], p[i], s[m]) in cpu)) continue
+        measured = 0
+        for (j = 1; j <= nk; j++) if ((k[j], p[i], s[m]) in seen) measured = 1
+        if (!measured) continue
         printf "| %s |", s[m]
-        for (j = 1; j <= nk; j++) printf " %.1f / %.2f (%d) |", cpu[k[j], p[i], s[m]], db[k[j], p[i], s[m]], kbps[k[j], p[i], s[m]]
+        for (j = 1; j <= nk; j++) {
+          if ((k[j], p[i], s[m]) in seen) printf " %.1f / %.2f (%d) |", cpu[k[j], p[i], s[m]], db[k[j], p[i], s[m]], kbps[k[j], p[i], s[m]]
+          else printf " |"
+        }
         printf "\n"
       }
     }
@@ -200,7 +205,7 @@ awk -F, -v kinds="$kinds" -v settings="$every_setting" -v presets="$presets" '
     for (i = 1; i <= np; i++) for (j = 1; j <= nk; j++) for (m = 1; m <= ns; m++) {
       if (s[m] == "ours" || s[m] == "before" || s[m] == "two-pass") continue
       key = k[j] SUBSEP p[i] SUBSEP s[m]; ours = k[j] SUBSEP p[i] SUBSEP "ours"
-      if (!(key in cpu) || !(ours in cpu)) continue
+      if (!(key in seen) || !(ours in seen)) continue
       if (cpu[key] <= 0.9 * cpu[ours] && db[key] >= db[ours]) {
         printf "- preset %s, %s: %s %.1f s / %.2f dB against %.1f s / %.2f dB\n", p[i], k[j], s[m], cpu[key], db[key], cpu[ours], db[ours]
         found = 1
@@ -226,7 +231,11 @@ rows=$(( ($(wc -w <<< "$kinds") + columns - 1) / columns ))
     echo "set title '$kind'"
     line="plot"
     for preset in $presets; do
-      grep -E "^$kind,$preset,(superfast|veryfast|faster|fast|medium|slow)," "$csv" | cut -d, -f4,8 > "$out/$kind-$preset-x264.dat"
+      awk -F, -v k="$kind" -v p="$preset" '
+        BEGIN { split("superfast veryfast faster fast medium slow", order, " ") }
+        $1 == k && $2 == p { row[$3] = $4 "," $8 }
+        END { for (i = 1; i <= 6; i++) if (order[i] in row) print row[order[i]] }' "$csv" \
+        > "$out/$kind-$preset-x264.dat"
       line="$line '$out/$kind-$preset-x264.dat' using 1:2 with linespoints lc $((preset + 1)) pt 7 ps 0.5 title 'preset $preset x264',"
       line="$line '< grep -E \"^$kind,$preset,ours,\" $csv' using 4:8 with points lc $((preset + 1)) pt 5 ps 1.6 notitle,"
       line="$line '< grep -E \"^$kind,$preset,two-pass,\" $csv' using 4:8 with points lc $((preset + 1)) pt 9 ps 1.4 notitle,"
