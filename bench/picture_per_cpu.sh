@@ -9,9 +9,9 @@
 #   bench/picture_per_cpu.sh [BUILD-FOLDER]
 # Knobs: LENGTH=10 (seconds of each source), PRESETS="0 1 2 3 4 5", SOURCES (the kinds below),
 # SETTINGS (the list above), OUT=BUILD-FOLDER/bench/picture-per-cpu (where the results go), KEEP=1
-# (goes on from OUT's results: measures only what they lack), REPORT_ONLY=1
-# (only the table and the plot, from OUT's results), SAMPLES=0 (leave the sample videos out),
-# NICE=19 (the encoders' niceness), SOURCE_FOLDER (keeps the generated sources there for later runs).
+# (goes on from OUT's results: measures only what they lack), REPORT_ONLY=1 (only the table and
+# the plot, from OUT's results), SAMPLES=0 (leave the sample videos out), NICE=19 (the encoders'
+# niceness), SOURCE_FOLDER (keeps the generated sources there for later runs).
 # Writes OUT/results.csv, OUT/results.md and OUT/picture-per-cpu.png.
 # Needs /usr/bin/time (Debian's package time) and gnuplot (gnuplot-nox). Where opencv-doc is
 # installed, its sample videos join the generated sources. Every encoder runs at nice 19: on a
