@@ -10,7 +10,7 @@ namespace tb {
 namespace {
 
 std::string PathKey(const std::filesystem::path& path) {
-  return CaseFolded(platform::PathTextKey(PathToUtf8(path)));
+  return CaseFolded(platform::PathKey(path));
 }
 
 }  // namespace

@@ -25,13 +25,8 @@ constexpr std::uint32_t kLookAgain = 10;
 
 std::vector<SourceStreams> ReadProbeLog(System& system, const std::filesystem::path& log,
                                         const std::vector<std::filesystem::path>& sources) {
-  // The encoder echoes each name as it was given; on Windows its log is in the ANSI code page,
-  // where a name's UTF-8 comes out otherwise.
   std::vector<std::vector<std::string>> names;
-  for (const std::filesystem::path& source : sources) {
-    const std::string name = PathToUtf8(source);
-    names.push_back({name, platform::EncoderTextToUtf8(name)});
-  }
+  for (const std::filesystem::path& source : sources) names.push_back(EchoedNames({source}));
   std::string text;
   try {
     text = platform::EncoderTextToUtf8(system.ReadFileBytes(log, 0, kLongestProbeLog));
@@ -47,7 +42,7 @@ std::optional<SourceStreams> ProbeSource(System& system, BatchControl& control,
                                          const std::filesystem::path& log) {
   system.DeleteFileForced(log);
   const platform::ProcessLaunch launch{encoderFolder / platform::EncoderFileName(),
-                                       ProbeArguments({PathToUtf8(source)}), encoderFolder, log};
+                                       ProbeArguments({source}), encoderFolder, log};
   std::optional<platform::ChildProcess> probe = system.StartProcess(launch);
   if (!probe) return std::nullopt;
   const std::uint32_t start = system.TickCount();
