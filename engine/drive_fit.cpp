@@ -9,8 +9,8 @@ namespace tb {
 namespace {
 
 // The expected size (the length times the rates) and what the file really holds differ by the
-// encoder's overshoot of its average rate and by the file's index; measured by
-// bench/drive_fit_margin.sh.
+// encoder's overshoot of its average rate and by the file's index: the share the drive check has
+// always allowed, which bench/drive_fit_margin.sh measures at the lowered rates.
 constexpr double kExpectedSizeMargin = 1.05;
 // The lowest share of the preset's video rate that a fitted film keeps.
 constexpr double kLowestShare = 0.6;
