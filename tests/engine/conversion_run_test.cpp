@@ -211,21 +211,6 @@ TEST_F(ConversionRunTest, StopEndsTheCurrentRowDeletesItsOutputAndKeepsTheRest) 
   EXPECT_TRUE(batch.finished);
 }
 
-TEST_F(ConversionRunTest, StopAfterTheEncoderHasEndedStillDeletesTheFinishedOutput) {
-  encoder.Script(SuccessfulScript(6000));
-  batch.AddRow(encoder.Source("a.avi"));
-  batch.onDispatch = [&] {
-    if (!batch.Stopped() && encoder.RunningEncoders() == 0 &&
-        !encoder.UnfinishedOutputs().empty()) {
-      batch.Stop();
-    }
-  };
-  Run();
-  EXPECT_EQ(batch.rows[0].status, "Stopped");
-  EXPECT_FALSE(std::filesystem::exists(Output("a")));
-  EXPECT_TRUE(encoder.UnfinishedOutputs().empty());
-}
-
 TEST_F(ConversionRunTest, StopWhileTheEncoderNeverTellsItsDurationStillStops) {
   encoder.Script("say waiting for nothing\nhang\n");
   batch.AddRow(encoder.Source("a.avi"));
@@ -258,6 +243,22 @@ class EndWatchingSystem : public System {
  private:
   std::atomic<std::uint32_t> encoder_{0};
 };
+
+TEST_F(ConversionRunTest, StopAfterTheEncoderHasEndedStillDeletesTheFinishedOutput) {
+  encoder.Script(SuccessfulScript(6000));
+  batch.AddRow(encoder.Source("a.avi"));
+  // Once the run itself has seen the encoder end, not once the system's list of processes drops
+  // it: that list may show an ended process for a while (Wine's does), and by then the output has
+  // been judged.
+  EndWatchingSystem watching;
+  batch.onDispatch = [&] {
+    if (!batch.Stopped() && watching.sawEnd && !encoder.UnfinishedOutputs().empty()) batch.Stop();
+  };
+  Run(watching);
+  EXPECT_EQ(batch.rows[0].status, "Stopped");
+  EXPECT_FALSE(std::filesystem::exists(Output("a")));
+  EXPECT_TRUE(encoder.UnfinishedOutputs().empty());
+}
 
 TEST_F(ConversionRunTest, TheCloseStopsTheEncoderAndStartsNoFurtherRow) {
   struct Case {
