@@ -164,11 +164,9 @@ void ConversionRun::Schedule(const BatchSetup& setup, BatchReporter& reporter, O
       anyRunning = anyRunning || slot.thread.joinable();
     }
     // A probe that has ended gives way to the next one at once. The first starts only once the
-    // first rows have: they ask for their own sources, and the probe goes on from the next.
-    if (probe) {
-      probe->Poll();
-      reporter.Deliver(observer_);
-    }
+    // first rows have: they ask for their own sources, and the probe goes on from the next. What
+    // it found is told at the next turn, after that turn's requests are taken, as everything is.
+    if (probe) probe->Poll();
     if (!anyRunning) return;
     control_.Wait(system_, {news_.Handle(), probe ? probe->Handle() : platform::kNoWaitHandle},
                   kScheduleInterval);
