@@ -493,16 +493,22 @@ TEST_F(ConversionRunTest, AStopStopsThisRunsEncoderAndNoOtherCopys) {
   RunPaths otherPaths = encoder.Paths();
   otherPaths.logFile = encoder.Sources() / "other-log.txt";
   System otherSystem;
-  // The output is written only at the end: an encoder that was killed leaves none.
-  encoder.Script(std::string(kDuration) + "progress 1\nsleep 1500\noutput 6000\n");
+  // The other copy's encoder says it has started, and works on until this run has stopped its
+  // own; it writes its output only at the end, so an encoder that was killed leaves none.
+  encoder.ScriptFor("other.avi", "arguments other-started.bin\n" + std::string(kDuration) +
+                                     "progress 1\nawait stopped\noutput 6000\n");
+  encoder.Script(std::string(kDuration) + "progress 1\nhang\n");
   std::thread copy([&] { otherBatch.Run(otherSystem, otherPaths); });
-  while (encoder.RunningEncoders() == 0) test::SleepMilliseconds(5);
+  while (!std::filesystem::exists(encoder.EncoderFolder() / "other-started.bin")) {
+    test::SleepMilliseconds(5);
+  }
 
   batch.AddRow(encoder.Source("mine.avi"));
   batch.onDispatch = [&] {
     if (batch.progressMaximum > 0 && !batch.Stopped()) batch.Stop();
   };
   Run();
+  encoder.Release("stopped");
   copy.join();
   EXPECT_EQ(batch.rows[0].status, "Stopped");
   EXPECT_EQ(otherBatch.rows[0].status, "Converted");

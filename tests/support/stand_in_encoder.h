@@ -20,6 +20,8 @@ class StandInEncoder {
   void Script(const std::string& commands) const;
   // The script for conversions of sources of that file name alone.
   void ScriptFor(const std::string& sourceName, const std::string& commands) const;
+  // Lets every stand-in that awaits NAME go on (the script's "await NAME"), now and later.
+  void Release(const std::string& name) const;
   RunPaths Paths() const;
   std::filesystem::path EncoderFolder() const { return folder_ / "ffmpeg" / ""; }
   std::filesystem::path EncoderProgram() const;
