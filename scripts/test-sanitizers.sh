@@ -14,11 +14,13 @@ export TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1 ${TSAN_
 export ASAN_OPTIONS="halt_on_error=1 exitcode=1 detect_leaks=1 ${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="halt_on_error=1 exitcode=1 print_stacktrace=1 ${UBSAN_OPTIONS:-}"
 
-for build in tsan:thread asan:address,undefined; do
-  folder=$prefix-${build%%:*}
-  echo "== ${build#*:}: $folder"
-  cmake -S "$source" -B "$folder" -G Ninja -DTESSELBROOK_BUILD_TESTS=ON \
-    -DTESSELBROOK_BUILD_WINDOW=OFF "-DTESSELBROOK_SANITIZE=${build#*:}"
-  cmake --build "$folder" -j "$jobs" --target tesselbrook_tests
-  ctest --test-dir "$folder" -j "$jobs" --output-on-failure --no-tests=error
+# Folder, sanitizers, and the tests left out: under ThreadSanitizer, the scan of a huge log, which
+# runs on one thread (nothing there for it to find) and would take minutes.
+for build in "tsan thread TheFinalScanReadsAHugeLog" "asan address,undefined"; do
+  set -- $build
+  echo "== $2: $prefix-$1"
+  cmake -S "$source" -B "$prefix-$1" -G Ninja -DTESSELBROOK_BUILD_TESTS=ON \
+    -DTESSELBROOK_BUILD_WINDOW=OFF "-DTESSELBROOK_SANITIZE=$2"
+  cmake --build "$prefix-$1" -j "$jobs" --target tesselbrook_tests
+  ctest --test-dir "$prefix-$1" -j "$jobs" --output-on-failure --no-tests=error ${3:+-E "$3"}
 done

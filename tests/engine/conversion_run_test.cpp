@@ -661,16 +661,24 @@ class HugeLog : public System {
     if (offset >= size_) return {};
     const std::uint64_t count = std::min(maxBytes, size_ - offset);
     largestRead = std::max(largestRead, count);
+    // The header, the lines and the end, each as far as it reaches into [offset, offset + count).
     std::string bytes;
     bytes.reserve(count);
-    for (std::uint64_t at = offset; at < offset + count; ++at) {
+    const std::uint64_t linesEnd = size_ - end.size();
+    for (std::uint64_t at = offset; at < offset + count;) {
+      const std::uint64_t wanted = offset + count - at;
+      std::string_view piece;
       if (at < header.size()) {
-        bytes += header[at];
-      } else if (at >= size_ - end.size()) {
-        bytes += end[at - (size_ - end.size())];
+        piece = std::string_view(header).substr(at);
+      } else if (at >= linesEnd) {
+        piece = std::string_view(end).substr(at - linesEnd);
       } else {
-        bytes += line[(at - header.size()) % line.size()];
+        piece = std::string_view(line).substr((at - header.size()) % line.size());
+        piece = piece.substr(0, std::min<std::uint64_t>(piece.size(), linesEnd - at));
       }
+      piece = piece.substr(0, std::min<std::uint64_t>(piece.size(), wanted));
+      bytes += piece;
+      at += piece.size();
     }
     return bytes;
   }
