@@ -528,9 +528,9 @@ TEST_F(EndToEnd, TheDurationProbeTellsEachSourcesDurationAndPassesOverWhatItCann
   // The text file stops the encoder: the source after it is asked again. The folder is no file.
   probe.Start({two, PathToUtf8(folder_ / "text.avi"), three, PathToUtf8(folder_.Path())});
   probe.Poll();
-  // The probes run at the lowest priority: beside another test's encoder on every core they may
-  // wait many seconds for their turn, so the test waits up to two minutes for them.
-  for (int tries = 0; tries < 12000 && probe.Handle() != platform::kNoWaitHandle; ++tries) {
+  // The probes run at the lowest priority: beside other work on every core they may wait minutes
+  // for their turn, so the test waits up to ten minutes for them.
+  for (int tries = 0; tries < 60000 && probe.Handle() != platform::kNoWaitHandle; ++tries) {
     system_.WaitForHandles({probe.Handle()}, 10);
     probe.Poll();
   }
