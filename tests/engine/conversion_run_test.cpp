@@ -493,16 +493,22 @@ TEST_F(ConversionRunTest, AStopStopsThisRunsEncoderAndNoOtherCopys) {
   RunPaths otherPaths = encoder.Paths();
   otherPaths.logFile = encoder.Sources() / "other-log.txt";
   System otherSystem;
-  // The output is written only at the end: an encoder that was killed leaves none.
-  encoder.Script(std::string(kDuration) + "progress 1\nsleep 1500\noutput 6000\n");
+  // The other copy's encoder says it has started, and works on until this run has stopped its
+  // own; it writes its output only at the end, so an encoder that was killed leaves none.
+  encoder.ScriptFor("other.avi", "arguments other-started.bin\n" + std::string(kDuration) +
+                                     "progress 1\nawait stopped\noutput 6000\n");
+  encoder.Script(std::string(kDuration) + "progress 1\nhang\n");
   std::thread copy([&] { otherBatch.Run(otherSystem, otherPaths); });
-  while (encoder.RunningEncoders() == 0) test::SleepMilliseconds(5);
+  while (!std::filesystem::exists(encoder.EncoderFolder() / "other-started.bin")) {
+    test::SleepMilliseconds(5);
+  }
 
   batch.AddRow(encoder.Source("mine.avi"));
   batch.onDispatch = [&] {
     if (batch.progressMaximum > 0 && !batch.Stopped()) batch.Stop();
   };
   Run();
+  encoder.Release("stopped");
   copy.join();
   EXPECT_EQ(batch.rows[0].status, "Stopped");
   EXPECT_EQ(otherBatch.rows[0].status, "Converted");
@@ -655,16 +661,24 @@ class HugeLog : public System {
     if (offset >= size_) return {};
     const std::uint64_t count = std::min(maxBytes, size_ - offset);
     largestRead = std::max(largestRead, count);
+    // The header, the lines and the end, each as far as it reaches into [offset, offset + count).
     std::string bytes;
     bytes.reserve(count);
-    for (std::uint64_t at = offset; at < offset + count; ++at) {
+    const std::uint64_t linesEnd = size_ - end.size();
+    for (std::uint64_t at = offset; at < offset + count;) {
+      const std::uint64_t wanted = offset + count - at;
+      std::string_view piece;
       if (at < header.size()) {
-        bytes += header[at];
-      } else if (at >= size_ - end.size()) {
-        bytes += end[at - (size_ - end.size())];
+        piece = std::string_view(header).substr(at);
+      } else if (at >= linesEnd) {
+        piece = std::string_view(end).substr(at - linesEnd);
       } else {
-        bytes += line[(at - header.size()) % line.size()];
+        piece = std::string_view(line).substr((at - header.size()) % line.size());
+        piece = piece.substr(0, std::min<std::uint64_t>(piece.size(), linesEnd - at));
       }
+      piece = piece.substr(0, std::min<std::uint64_t>(piece.size(), wanted));
+      bytes += piece;
+      at += piece.size();
     }
     return bytes;
   }

@@ -14,6 +14,7 @@
 #include "engine/duration_probe.h"
 #include "engine/presets.h"
 #include "platform/file_names.h"
+#include "platform/processes.h"
 #include "platform/program.h"
 #include "platform/waiting.h"
 #include "tests/engine/h264_stream.h"
@@ -531,16 +532,24 @@ TEST_F(EndToEnd, TheDurationProbeTellsEachSourcesDurationAndPassesOverWhatItCann
   test::WriteFile(folder_ / "text.avi", "just some text");
   const std::string three =
       MakeClip("three.mkv", {"-f", "lavfi", "-i", "testsrc=duration=3.5:size=160x120:rate=25"});
+  // The probes at the test's own priority: at the lowest, beside other work on every core, they
+  // would wait for their turn as long as that work lasts.
+  class NormalPriority : public System {
+    std::optional<platform::ChildProcess> StartProcess(const platform::ProcessLaunch& l) override {
+      platform::ProcessLaunch normal = l;
+      normal.lowPriority = false;
+      return System::StartProcess(normal);
+    }
+  } normalPriority;
   std::map<int, std::optional<int>> found;
-  DurationProbe probe(system_, Encoder(), folder_ / "ffmpeg", folder_ / "probe.txt",
+  DurationProbe probe(normalPriority, Encoder(), folder_ / "ffmpeg", folder_ / "probe.txt",
                       [&](int row, std::optional<int> seconds) { found[row] = seconds; });
   // The text file stops the encoder: the source after it is asked again. The folder is no file.
   probe.Start({two, PathToUtf8(folder_ / "text.avi"), three, PathToUtf8(folder_.Path())});
   probe.Poll();
-  // The probes run at the lowest priority: beside another test's encoder on every core they may
-  // wait many seconds for their turn, so the test waits up to two minutes for them.
-  for (int tries = 0; tries < 12000 && probe.Handle() != platform::kNoWaitHandle; ++tries) {
-    system_.WaitForHandles({probe.Handle()}, 10);
+  // Ten minutes at most, as a machine busy with other work may need.
+  for (int tries = 0; tries < 60000 && probe.Handle() != platform::kNoWaitHandle; ++tries) {
+    normalPriority.WaitForHandles({probe.Handle()}, 10);
     probe.Poll();
   }
   EXPECT_EQ(found, (std::map<int, std::optional<int>>{{0, 2}, {1, std::nullopt}, {2, 3}}));

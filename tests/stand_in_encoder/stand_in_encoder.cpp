@@ -10,6 +10,8 @@
 //   progress SECS    one progress line for that position, ended by a CR alone
 //   flood LINES      that many progress lines, as fast as it can
 //   sleep MS         waits
+//   await NAME       waits until the test has made the file NAME in its folder (two minutes at
+//                    most, as for "hang"), so that the test sees what it must before this goes on
 //   output BYTES     writes a file of that size at the last argument (the destination), then
 //                    the closing summary that the encoder writes once its outputs are finished
 //   unfinished BYTES writes that file but no summary, as an encoder cut off by a kill would
@@ -158,6 +160,11 @@ int main(int argc, char** argv) {
       for (long at = 0; at < lines; ++at) Write(ProgressLine(at / 25));
     } else if (command == "sleep") {
       Sleep(std::stol(value));
+    } else if (command == "await") {
+      const std::filesystem::path signal = folder / tb::Utf8ToPath(value);
+      for (int waited = 0; waited < 120000 && !std::filesystem::exists(signal); waited += 10) {
+        Sleep(10);
+      }
     } else if ((command == "output" || command == "unfinished") && !arguments.empty()) {
       {
         std::ofstream out(tb::Utf8ToPath(arguments.back()), std::ios::binary);

@@ -28,6 +28,10 @@ void StandInEncoder::ScriptFor(const std::string& sourceName, const std::string&
   WriteFile(EncoderFolder() / Utf8ToPath(sourceName + ".script"), commands);
 }
 
+void StandInEncoder::Release(const std::string& name) const {
+  WriteFile(EncoderFolder() / Utf8ToPath(name), "");
+}
+
 RunPaths StandInEncoder::Paths() const {
   return {EncoderFolder(), LogFile(), folder_ / "sound" / "music-box-big-daddy.wav"};
 }
@@ -49,7 +53,7 @@ std::vector<std::filesystem::path> StandInEncoder::UnfinishedOutputs() const {
 int StandInEncoder::RunningEncoders() const {
   int running = 0;
   for (const test::ProcessEntry& process : test::ListProcesses()) {
-    if (process.programFile == EncoderProgram()) ++running;
+    if (process.programFile == EncoderProgram() && !process.killed) ++running;
   }
   return running;
 }

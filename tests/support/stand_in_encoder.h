@@ -20,6 +20,8 @@ class StandInEncoder {
   void Script(const std::string& commands) const;
   // The script for conversions of sources of that file name alone.
   void ScriptFor(const std::string& sourceName, const std::string& commands) const;
+  // Lets every stand-in that awaits NAME go on (the script's "await NAME"), now and later.
+  void Release(const std::string& name) const;
   RunPaths Paths() const;
   std::filesystem::path EncoderFolder() const { return folder_ / "ffmpeg" / ""; }
   std::filesystem::path EncoderProgram() const;
@@ -31,7 +33,8 @@ class StandInEncoder {
   std::string Source(const std::string& name) const;
   // The outputs that are still being written (under their temporary names) in the outputs folder.
   std::vector<std::filesystem::path> UnfinishedOutputs() const;
-  // How many processes run the stand-in of this folder.
+  // How many processes run the stand-in of this folder; one that has been killed runs nothing
+  // more and is not counted, however long a busy machine takes to end it.
   int RunningEncoders() const;
 
  private:
