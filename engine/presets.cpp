@@ -57,6 +57,13 @@ constexpr std::array<Preset, kPresetCount> kPresets{{
 // 4.1, which has this filter and these options.
 constexpr std::string_view kDeinterlaceFilter = "bwdif=mode=send_frame:deint=interlaced";
 
+// The sound follows its timestamps: gaps are filled with silence and overlaps trimmed, and a sound
+// that starts after the picture is padded from the start, so that both tracks start together.
+// FFmpeg 4.1 and 5.1 put this very resampler in front of the sound's filters for "-async 1"; 7.1
+// has no such option, and there "-async 1" reaches only the resampler's own option, without the
+// start ("first_pts"), so the filter is named here, alike for every version.
+constexpr std::string_view kSoundSyncFilter = "aresample=async=1:first_pts=0";
+
 bool IsValidIndex(int presetIndex) {
   return presetIndex >= 0 && presetIndex < kPresetCount;
 }
@@ -110,6 +117,8 @@ std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::str
   } else {
     arguments.insert(arguments.end(), {"-map", "0:v:0", "-map", "0:a:0"});
   }
+  // FFmpeg's -qscale and -brd_scale are not among them: libx264 ignores both (each run warns so),
+  // and the output is the same bit for bit without them.
   arguments.insert(
       arguments.end(),
       {"-ss",         "0.00",
@@ -127,9 +136,7 @@ std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::str
        "-refs",       "2",
        "-trellis",    "2",
        "-subq",       "7",
-       "-brd_scale",  "1",
        "-me_range",   "16",
-       "-qscale",     "5",
        "-keyint_min", "25",
        "-qcomp",      "0.6",
        "-r",          preset.frameRate,
@@ -142,8 +149,8 @@ std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::str
        "-b:a",        preset.audioBitRate,
        "-ar",         preset.sampleRate,
        "-ac",         "2",
+       "-af",         std::string(kSoundSyncFilter),
        "-f",          "mp4",
-       "-async",      "1",
        "-threads",    "0"});
   if (sound == SourceSound::Absent) arguments.push_back("-shortest");
   arguments.push_back(destination);

@@ -63,6 +63,8 @@ std::string FailureSentence(const RowFailure& failure) {
       return "FFmpeg ended with an error (exit code " + std::to_string(failure.exitCode) + ")";
     case FailureReason::EncoderEndedUnexpectedly:
       return "FFmpeg ended unexpectedly: it crashed, or another program ended it";
+    case FailureReason::EncoderTooOld:
+      return FailureText(failure);
     case FailureReason::EncoderMessage:
       return "FFmpeg reported an error";
     case FailureReason::RunError:
@@ -87,8 +89,9 @@ std::string ReasonSentence(const RowOutcome& outcome) {
       break;
   }
   if (outcome.sourceGone) return kGone;
-  // A drive's limit that the engine foresaw says more than any line.
-  if (outcome.failure.reason == FailureReason::TooLargeForDrive) {
+  // A drive's limit that the engine foresaw, or an encoder it cannot drive, says more than any line.
+  if (outcome.failure.reason == FailureReason::TooLargeForDrive ||
+      outcome.failure.reason == FailureReason::EncoderTooOld) {
     return FailureSentence(outcome.failure);
   }
   const std::string words = outcome.reason + "\n" + outcome.failure.message;

@@ -90,13 +90,11 @@ TEST(Presets, EachArgumentListFillsTheCommonWordsWithItsOwnValues) {
          "-refs",       "2",
          "-trellis",    "2",
          "-subq",       "7",
-         "-brd_scale",  "1",
          "-me_range",   "16",
-         "-qscale",     "5",
          "-keyint_min", "25",
          "-qcomp",      "0.6"},
         c.values,
-        {"-ac", "2", "-f", "mp4", "-async", "1", "-threads", "0"},
+        {"-ac", "2", "-af", "aresample=async=1:first_pts=0", "-f", "mp4", "-threads", "0"},
     });
     const Arguments input{"-y", "-strict", "experimental", "-i", source};
     EXPECT_EQ(BuildPresetArgumentList(c.index, source, destination),

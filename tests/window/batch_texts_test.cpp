@@ -109,6 +109,10 @@ TEST(ReasonSentenceTest, SaysWhyInWordsThenGivesTheEncodersOwnLine) {
        "Unknown encoder 'libx264'"},
       // No line known: the failure's code says what it can.
       {FailedWith(FailureReason::EncoderFailed, "", 3), "FFmpeg ended with an error (exit code 3)"},
+      // Its version line says more than any error it gave.
+      {FailedWith(FailureReason::EncoderTooOld, "ffmpeg version 4.0.2 Copyright (c) 2000-2018"),
+       "This FFmpeg is too old: 4.1 or later is needed\n"
+       "ffmpeg version 4.0.2 Copyright (c) 2000-2018"},
       {FailedWith(FailureReason::EncoderEndedUnexpectedly, "Segmentation fault"),
        "FFmpeg ended unexpectedly: it crashed, or another program ended it\nSegmentation fault"},
       {notAVideo, "The file is not a video\n" + notAVideo.reason},
