@@ -519,9 +519,11 @@ void ConversionRun::ConvertRow(Row& row) {
 std::string ConversionRun::TooOldEncoderVersion(const Row& row) {
   std::filesystem::path log = row.logFile;
   log.replace_extension(".version.txt");
-  const std::optional<platform::ChildProcess> started = system_.StartProcess(
-      {encoderFolder_ / platform::EncoderFileName(), {std::string(kEncoderVersionArgument)},
-       encoderFolder_, log});
+  const std::optional<platform::ChildProcess> started =
+      system_.StartProcess({encoderFolder_ / platform::EncoderFileName(),
+                            {std::string(kEncoderVersionArgument)},
+                            encoderFolder_,
+                            log});
   if (!started) return {};
   platform::ChildProcess process = *started;
   const std::uint32_t start = system_.TickCount();

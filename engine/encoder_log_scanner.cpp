@@ -299,8 +299,7 @@ void EncoderLogScanner::TakeLine(std::string_view written) {
     firstErrorLine_ = AsWritten(line);
   }
   const Message withoutWriter = WithoutWriter(text);
-  const std::string_view message =
-      withoutWriter.text.substr(Indentation(withoutWriter.text));
+  const std::string_view message = withoutWriter.text.substr(Indentation(withoutWriter.text));
   // "[out#0/mp4 @ 0x...] video:193KiB audio:32KiB ... muxing overhead: 1.5%" from FFmpeg 6.1 on.
   if (message.starts_with("video:") && message.find(" muxing overhead: ") != std::string::npos) {
     sawSummary_ = true;

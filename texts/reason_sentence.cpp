@@ -89,7 +89,8 @@ std::string ReasonSentence(const RowOutcome& outcome) {
       break;
   }
   if (outcome.sourceGone) return kGone;
-  // A drive's limit that the engine foresaw, or an encoder it cannot drive, says more than any line.
+  // A drive's limit that the engine foresaw, or an encoder it cannot drive, says more than any
+  // line.
   if (outcome.failure.reason == FailureReason::TooLargeForDrive ||
       outcome.failure.reason == FailureReason::EncoderTooOld) {
     return FailureSentence(outcome.failure);

@@ -294,8 +294,8 @@ TEST(EncoderLogScanner, ReadsEachVersionsClosingSummary) {
     EXPECT_EQ(scanner.FirstErrorLine(), "") << line.version;
   }
   // What only looks like one: a summary's words inside another message.
-  EXPECT_FALSE(ScannerOf({"", "[out#0/mp4 @ 0x1] [info] no video:1KiB muxing overhead: 0%\n"})
-                   .SawSummary());
+  EXPECT_FALSE(
+      ScannerOf({"", "[out#0/mp4 @ 0x1] [info] no video:1KiB muxing overhead: 0%\n"}).SawSummary());
   EXPECT_FALSE(ScannerOf({"", "[note] video:1KiB muxing overhead: 0%\n"}).SawSummary());
 }
 
@@ -308,73 +308,95 @@ TEST(EncoderLogScanner, ReadsEachVersionsErrorsAndOutputFileErrors) {
   const std::string source = "/v/missing.avi";
   const std::string output = "/out/tesselbrook-unfinished-1.part";
   const Case cases[] = {
-      {{"4.1", "[error] /v/missing.avi: No such file or directory\n"}, "No such file or directory",
+      {{"4.1", "[error] /v/missing.avi: No such file or directory\n"},
+       "No such file or directory",
        false},
-      {{"5.1", "[error] /v/missing.avi: No such file or directory\n"}, "No such file or directory",
+      {{"5.1", "[error] /v/missing.avi: No such file or directory\n"},
+       "No such file or directory",
        false},
       {{"7.1",
         "[in#0 @ 0x5616c08c6f40] [error] Error opening input: No such file or directory\n"
         "[fatal] Error opening input file /v/missing.avi.\n"
         "[fatal] Error opening input files: No such file or directory\n"},
-       "No such file or directory", false},
+       "No such file or directory",
+       false},
       {{"4.1", "[error] /v/missing.avi: Invalid data found when processing input\n"},
-       "Invalid data found when processing input", false},
+       "Invalid data found when processing input",
+       false},
       {{"7.1",
         "[in#0 @ 0x55d0d8e1b040] [error] Error opening input: Invalid data found when "
         "processing input\n"},
-       "Invalid data found when processing input", false},
+       "Invalid data found when processing input",
+       false},
       // The file's name before the colon in 5.1, what read it before the message in 7.1.
       {{"5.1", "[fatal] /v/missing.avi: could not find codec parameters\n"},
-       "Could not find codec parameters", false},
+       "Could not find codec parameters",
+       false},
       {{"7.1", "[in#0/avi @ 0x55d0d8e1b040] [fatal] could not find codec parameters\n"},
-       "Could not find codec parameters", false},
+       "Could not find codec parameters",
+       false},
       {{"4.1",
         "[error] Error while opening encoder for output stream #0:0 - maybe incorrect parameters "
         "such as bit_rate, rate, width or height\n"},
-       "Error while opening encoder", false},
+       "Error while opening encoder",
+       false},
       {{"7.1",
         "[vost#0:0/libx264 @ 0x55d0d8e1b040] [error] Error while opening encoder - maybe "
         "incorrect parameters such as bit_rate, rate, width or height.\n"},
-       "Error while opening encoder", false},
+       "Error while opening encoder",
+       false},
       {{"5.1",
         "[fatal] Could not write header for output file #0 (incorrect codec parameters ?): "
         "Invalid argument\n"},
-       "Invalid argument", false},
+       "Invalid argument",
+       false},
       {{"7.1",
         "[out#0/mp4 @ 0x55d0d8e1b040] [error] Could not write header (incorrect codec "
         "parameters ?): Operation not permitted\n"},
-       "Could not write header", false},
+       "Could not write header",
+       false},
       {{"4.1", "[fatal] Unknown encoder 'libvo_aacenc'\n"}, "Unknown encoder", false},
       {{"7.1", "[vost#0:1 @ 0x55d0d8e1b040] [fatal] Unknown encoder 'libvo_aacenc'\n"},
-       "Unknown encoder", false},
+       "Unknown encoder",
+       false},
       {{"4.1",
         "[error] Error writing trailer of /out/tesselbrook-unfinished-1.part: No space left on "
         "device\n"},
-       "", true},
+       "",
+       true},
       {{"5.1",
         "[error] Error closing file /out/tesselbrook-unfinished-1.part: No space left on device\n"},
-       "", true},
-      {{"6.1", "[out#0/mp4 @ 0x55d0d8e1b040] [error] Error writing trailer: No space left on device\n"},
-       "", true},
-      {{"7.1", "[out#0/mp4 @ 0x55d0d8e1b040] [error] Error closing file: No space left on device\n"},
-       "", true},
+       "",
+       true},
+      {{"6.1",
+        "[out#0/mp4 @ 0x55d0d8e1b040] [error] Error writing trailer: No space left on device\n"},
+       "",
+       true},
+      {{"7.1",
+        "[out#0/mp4 @ 0x55d0d8e1b040] [error] Error closing file: No space left on device\n"},
+       "",
+       true},
       // The source without sound, which the run converts again with a silent track.
       {{"4.1",
         "[fatal] Stream map '0:a:0' matches no streams.\nTo ignore this, add a trailing '?' to "
         "the map.\n"},
-       "Stream map '0:a:0' matches no streams", false},
+       "Stream map '0:a:0' matches no streams",
+       false},
       {{"5.1",
         "[fatal] Stream map '0:a:0' matches no streams.\nTo ignore this, add a trailing '?' to "
         "the map.\n"},
-       "Stream map '0:a:0' matches no streams", false},
+       "Stream map '0:a:0' matches no streams",
+       false},
       {{"6.1",
         "[fatal] Stream map '0:a:0' matches no streams.\nTo ignore this, add a trailing '?' to "
         "the map.\n"},
-       "Stream map '0:a:0' matches no streams", false},
+       "Stream map '0:a:0' matches no streams",
+       false},
       {{"7.1",
         "[fatal] Stream map '0:a:0' matches no streams.\nTo ignore this, add a trailing '?' to "
         "the map.\n"},
-       "Stream map '0:a:0' matches no streams", false},
+       "Stream map '0:a:0' matches no streams",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line.version + (": " + c.line.log));
@@ -395,8 +417,8 @@ TEST(EncoderLogScanner, TellsAnEncoderThatRefusesTheLevelMarks) {
                          "Invalid loglevel \"level+info\". Possible levels are numbers or:\n"
                          "\"quiet\"\n\"panic\"\n"})
                   .SawLogLevelRefused());
-  EXPECT_FALSE(ScannerOf({"4.1", "[info]   Duration: 00:00:02.00, start: 0.000000\n"})
-                   .SawLogLevelRefused());
+  EXPECT_FALSE(
+      ScannerOf({"4.1", "[info]   Duration: 00:00:02.00, start: 0.000000\n"}).SawLogLevelRefused());
 }
 
 TEST(RefersToOtherFiles, TellsListsOfFilesFromVideos) {

@@ -128,12 +128,11 @@ class EndToEnd : public ::testing::Test {
 
 // ffprobe's view of each stream: "codec_type" => its other fields.
 std::vector<std::map<std::string, std::string>> Streams(const std::filesystem::path& file) {
-  const test::ToolResult probe =
-      RunTool(kFFprobe,
-              {"-v", "error", "-show_entries",
-               "stream=codec_type,codec_name,profile,level,width,height,r_frame_rate,sample_rate,"
-               "channels,bit_rate,sample_aspect_ratio,display_aspect_ratio,duration",
-               "-of", "default=noprint_wrappers=0:nokey=0", PathToUtf8(file)});
+  const test::ToolResult probe = RunTool(
+      kFFprobe, {"-v", "error", "-show_entries",
+                 "stream=codec_type,codec_name,profile,level,width,height,r_frame_rate,sample_rate,"
+                 "channels,bit_rate,sample_aspect_ratio,display_aspect_ratio,start_time,duration",
+                 "-of", "default=noprint_wrappers=0:nokey=0", PathToUtf8(file)});
   std::vector<std::map<std::string, std::string>> streams;
   std::istringstream lines(probe.output);
   for (std::string line; std::getline(lines, line);) {
@@ -192,9 +191,8 @@ std::pair<long long, long long> Fraction(const std::string& text) {
 
 // How many frames idet finds interlaced, and how many progressive, judging each by its neighbours.
 std::pair<int, int> InterlacedAndProgressiveFrames(const std::filesystem::path& file) {
-  const test::ToolResult detected =
-      RunTool(kFFmpeg,
-              {"-hide_banner", "-i", PathToUtf8(file), "-an", "-vf", "idet", "-f", "null", "-"});
+  const test::ToolResult detected = RunTool(
+      kFFmpeg, {"-hide_banner", "-i", PathToUtf8(file), "-an", "-vf", "idet", "-f", "null", "-"});
   const std::size_t at = detected.output.find("Multi frame detection:");
   int topFirst = -1, bottomFirst = -1, progressive = -1;
   if (at != std::string::npos) {
@@ -280,8 +278,8 @@ INSTANTIATE_TEST_SUITE_P(EveryPreset, PresetOutput, ::testing::ValuesIn(kPresetC
 
 // The frames a source gives through a filter chain, as FFmpeg's per-frame checksums.
 std::string FrameChecksums(const std::string& source, const std::string& filters) {
-  const test::ToolResult hashed = RunTool(
-      kFFmpeg, {"-v", "error", "-i", source, "-an", "-vf", filters, "-f", "framemd5", "-"});
+  const test::ToolResult hashed =
+      RunTool(kFFmpeg, {"-v", "error", "-i", source, "-an", "-vf", filters, "-f", "framemd5", "-"});
   EXPECT_EQ(hashed.exitCode, 0) << hashed.output;
   return hashed.output;
 }
@@ -314,6 +312,16 @@ TEST_F(EndToEnd, OnlyFramesMarkedInterlacedAreDeinterlaced) {
 test::ToolResult Encode(int preset, const std::string& source, const std::string& destination,
                         SourceSound sound) {
   return RunTool(kFFmpeg, BuildPresetArgumentList(preset, source, destination, sound));
+}
+
+// The source converted with the preset's argument list into the output: the output's streams.
+std::vector<std::map<std::string, std::string>> EncodedStreams(int preset,
+                                                               const std::string& source,
+                                                               const std::filesystem::path& output,
+                                                               SourceSound sound) {
+  const test::ToolResult encoded = Encode(preset, source, PathToUtf8(output), sound);
+  EXPECT_EQ(encoded.exitCode, 0) << encoded.output;
+  return Streams(output);
 }
 
 // "n:d" as a number.
@@ -363,7 +371,7 @@ TEST_P(SourceShape, KeepsItsDisplayedProportionsInThePresetsFrame) {
     // The last line holds the bounds of the non-black picture over all frames.
     const test::ToolResult detected =
         RunTool(kFFmpeg, {"-hide_banner", "-i", PathToUtf8(output), "-vf",
-                                 "cropdetect=limit=24:round=2", "-f", "null", "-"});
+                          "cropdetect=limit=24:round=2", "-f", "null", "-"});
     const std::size_t at = detected.output.rfind("crop=");
     ASSERT_NE(at, std::string::npos) << detected.output;
     int activeWidth = 0, activeHeight = 0, x = 0, y = 0;
@@ -405,12 +413,8 @@ TEST_F(EndToEnd, ASilentSourceGetsASilentStereoTrackAsLongAsItsPicture) {
                {"-f", "lavfi", "-i", "testsrc=duration=1:size=160x120:rate=25", "-c:v", "mpeg4"});
   for (int preset : {1, 4}) {
     SCOPED_TRACE("preset " + std::to_string(preset));
-    const std::filesystem::path output = folder_ / ("out-" + std::to_string(preset) + ".mp4");
-    const test::ToolResult encoded =
-        Encode(preset, source, PathToUtf8(output), SourceSound::Absent);
-    ASSERT_EQ(encoded.exitCode, 0) << encoded.output;
-
-    const auto streams = Streams(output);
+    const auto streams = EncodedStreams(
+        preset, source, folder_ / ("out-" + std::to_string(preset) + ".mp4"), SourceSound::Absent);
     ASSERT_EQ(streams.size(), 2u);
     EXPECT_EQ(streams[0].at("codec_name"), "h264");
     const auto& audio = streams[1];
@@ -422,6 +426,30 @@ TEST_F(EndToEnd, ASilentSourceGetsASilentStereoTrackAsLongAsItsPicture) {
     EXPECT_NEAR(pictureSeconds, 1.0, 0.05);
     // Within one frame of the picture.
     EXPECT_NEAR(std::stod(audio.at("duration")), pictureSeconds, 1 / 29.97);
+  }
+}
+
+// A source whose sound starts half a second after its picture, as a camera's or a cut recording's
+// may: the output's sound is padded from the start, so that both tracks start and end together
+// (within one frame), on every version of the encoder.
+TEST_F(EndToEnd, SoundThatStartsLateKeepsItsPlaceBesideThePicture) {
+  const std::string source = MakeClip(
+      "late sound.mkv",
+      {"-f", "lavfi", "-i", "testsrc=duration=3:size=320x240:rate=25", "-itsoffset", "0.5", "-f",
+       "lavfi", "-i", "sine=frequency=440:duration=2.5", "-c:v", "mpeg4", "-c:a", "aac"});
+  const auto late = Streams(source);
+  ASSERT_EQ(late.size(), 2u);
+  ASSERT_GT(std::stod(late[1].at("start_time")), 0.4) << "the sound does not start late";
+  for (int preset : {1, 4}) {
+    SCOPED_TRACE("preset " + std::to_string(preset));
+    const auto streams = EncodedStreams(
+        preset, source, folder_ / ("out-" + std::to_string(preset) + ".mp4"), SourceSound::Present);
+    ASSERT_EQ(streams.size(), 2u);
+    const double frame = 1 / 29.97;
+    EXPECT_NEAR(std::stod(streams[1].at("start_time")), std::stod(streams[0].at("start_time")),
+                frame);
+    EXPECT_NEAR(std::stod(streams[0].at("duration")), 3.0, frame);
+    EXPECT_NEAR(std::stod(streams[1].at("duration")), std::stod(streams[0].at("duration")), frame);
   }
 }
 
