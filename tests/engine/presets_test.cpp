@@ -142,7 +142,7 @@ TEST(BuildPresetArgumentList, MakesEachPathOneWholeArgumentWhateverItHolds) {
     EXPECT_EQ(arguments[3], "-i");
     EXPECT_EQ(arguments[4], source);
     EXPECT_EQ(arguments.back(), destination);
-    EXPECT_EQ(arguments.size(), sound == SourceSound::Present ? 76u : 81u);
+    EXPECT_EQ(arguments.size(), sound == SourceSound::Present ? 72u : 77u);
   }
 }
 
