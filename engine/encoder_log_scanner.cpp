@@ -338,16 +338,17 @@ void EncoderLogScanner::TakeLine(std::string_view written) {
   }
 
   // What wrote a message stands where older versions wrote the file's name and a colon: "x.avi:
-  // could not find codec parameters" became "[in#0/avi @ 0x...] could not find codec parameters"
-  // in FFmpeg 6.1. The table's patterns meet both as "...: could not find codec parameters".
-  const std::string subject =
-      withoutWriter.writer.empty()
-          ? text
-          : std::string(withoutWriter.writer) + ": " + std::string(withoutWriter.text);
+  // could not find codec parameters" (5.1) became "[in#0/avi @ 0x...] could not find codec
+  // parameters" (7.1). The table's patterns meet both as "...: could not find codec parameters".
+  std::string withWriter;
+  if (!withoutWriter.writer.empty()) {
+    withWriter = std::string(withoutWriter.writer) + ": " + std::string(withoutWriter.text);
+  }
+  const std::string_view subject = withWriter.empty() ? std::string_view(text) : withWriter;
   // Only a row before the one found so far can change the outcome.
   const auto& patterns = EncoderErrorPatterns();
   for (std::size_t row = 0; row < errorRow_; ++row) {
-    if (subject.find(patterns[row]) != std::string::npos) {
+    if (subject.find(patterns[row]) != std::string_view::npos) {
       errorRow_ = row;
       error_ = NormalizeErrorText(patterns[row]);
       // As the encoder wrote it, names and all: what the user is shown.
