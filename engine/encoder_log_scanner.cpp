@@ -123,6 +123,10 @@ bool IsProgressLine(std::string_view message) {
   return message.starts_with("frame=") || message.starts_with("size=");
 }
 
+constexpr std::string_view kMapMatchesNothing = "Stream map '";
+constexpr std::string_view kMapLeftOut = "Stream map '' matches no streams";
+constexpr std::string_view kMapNamed = "Failed to set value '";
+
 // What FFmpeg before 4.1 answers to "-loglevel level+info", which it does not know, before
 // anything else.
 constexpr std::string_view kLogLevelRefused = "Invalid loglevel \"";
@@ -340,19 +344,35 @@ void EncoderLogScanner::TakeLine(std::string_view written) {
   // What wrote a message stands where older versions wrote the file's name and a colon: "x.avi:
   // could not find codec parameters" (5.1) became "[in#0/avi @ 0x...] could not find codec
   // parameters" (7.1). The table's patterns meet both as "...: could not find codec parameters".
-  std::string withWriter;
-  if (!withoutWriter.writer.empty()) {
-    withWriter = std::string(withoutWriter.writer) + ": " + std::string(withoutWriter.text);
+  std::string subject = withoutWriter.writer.empty() ? text
+                                                     : std::string(withoutWriter.writer) + ": " +
+                                                           std::string(withoutWriter.text);
+  // A map that matches no stream ends the encoder at once. FFmpeg 7.1 leaves the map out of that
+  // message ("Stream map '' matches no streams.") and names it on the next line ("Failed to set
+  // value '0:a:0' for option 'map': Invalid argument"), which the table then meets as the older
+  // versions' message; the lines after it only tell how the encoder ended.
+  bool known = true;
+  if (mapFailed_) {
+    known = false;
+  } else if (message.starts_with(kMapMatchesNothing)) {
+    known = !message.starts_with(kMapLeftOut);
+    mapLeftOut_ = !known;
+    mapFailed_ = known;
+  } else if (mapLeftOut_ && message.starts_with(kMapNamed)) {
+    const std::string_view map = message.substr(kMapNamed.size());
+    subject = std::string(kMapMatchesNothing) + std::string(map.substr(0, map.find('\''))) +
+              "' matches no streams";
+    mapFailed_ = true;
   }
-  const std::string_view subject = withWriter.empty() ? std::string_view(text) : withWriter;
   // Only a row before the one found so far can change the outcome.
   const auto& patterns = EncoderErrorPatterns();
-  for (std::size_t row = 0; row < errorRow_; ++row) {
-    if (subject.find(patterns[row]) != std::string_view::npos) {
+  for (std::size_t row = 0; known && row < errorRow_; ++row) {
+    if (subject.find(patterns[row]) != std::string::npos) {
       errorRow_ = row;
       error_ = NormalizeErrorText(patterns[row]);
-      // As the encoder wrote it, names and all: what the user is shown.
-      errorLine_ = AsWritten(line);
+      // As the encoder wrote it, names and all: what the user is shown (7.1's map failure with
+      // the map it named).
+      errorLine_ = mapFailed_ && mapLeftOut_ ? subject : AsWritten(line);
       break;
     }
   }

@@ -84,6 +84,10 @@ class EncoderLogScanner {
   bool sawSummary_ = false;
   bool sawOutputFileError_ = false;
   bool sawLogLevelRefused_ = false;
+  // A stream map matched nothing: the encoder ends, and no later line is looked up in the table.
+  bool mapFailed_ = false;
+  // FFmpeg 7.1 said so without naming the map, which its next line names.
+  bool mapLeftOut_ = false;
   std::deque<std::string> lastLines_;
   std::optional<std::int32_t> progress_;
   // Lines taken since the newest one with a progress time; as many as make it stale at first.

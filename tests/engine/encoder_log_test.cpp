@@ -392,10 +392,19 @@ TEST(EncoderLogScanner, ReadsEachVersionsErrorsAndOutputFileErrors) {
         "the map.\n"},
        "Stream map '0:a:0' matches no streams",
        false},
+      // 7.1 leaves the map out, names it on the next line and tells how it ended.
       {{"7.1",
-        "[fatal] Stream map '0:a:0' matches no streams.\nTo ignore this, add a trailing '?' to "
-        "the map.\n"},
+        "[fatal] Stream map '' matches no streams.\nTo ignore this, add a trailing '?' to the "
+        "map.\n[error] Failed to set value '0:a:0' for option 'map': Invalid argument\n[error] "
+        "Error parsing options for output file /out/tesselbrook-unfinished-1.part.\n[fatal] Error "
+        "opening output files: Invalid argument\n"},
        "Stream map '0:a:0' matches no streams",
+       false},
+      {{"7.1",
+        "[fatal] Stream map '' matches no streams.\nTo ignore this, add a trailing '?' to the "
+        "map.\n[error] Failed to set value '0:v:0' for option 'map': Invalid argument\n[fatal] "
+        "Error opening output files: Invalid argument\n"},
+       "Stream map '0:v:0' matches no streams",
        false},
   };
   for (const Case& c : cases) {
