@@ -462,6 +462,57 @@ TEST_F(EndToEnd, SoundThatStartsLateKeepsItsPlaceBesideThePicture) {
   }
 }
 
+// The times of the output's frames that turn bright after a dark one (the picture's mean
+// brightness), at the preset's constant frame rate from 0.
+std::vector<double> FlashTimes(const std::filesystem::path& output, double frameRate,
+                               const std::filesystem::path& scratch) {
+  const test::ToolResult decoded = RunTool(
+      kFFmpeg, {"-v", "error", "-y", "-i", PathToUtf8(output), "-an", "-vf", "scale=1:1:flags=area",
+                "-pix_fmt", "gray", "-f", "rawvideo", PathToUtf8(scratch)});
+  EXPECT_EQ(decoded.exitCode, 0) << decoded.output;
+  const std::string brightness = ReadFile(scratch);
+  std::vector<double> times;
+  for (std::size_t frame = 0; frame < brightness.size(); ++frame) {
+    const auto bright = [&](std::size_t at) {
+      return static_cast<unsigned char>(brightness[at]) > 128;
+    };
+    if (bright(frame) && (frame == 0 || !bright(frame - 1))) times.push_back(frame / frameRate);
+  }
+  return times;
+}
+
+// A change of frame rate keeps each moment of the picture where it was, within half a frame of the
+// output (its sound keeps its timestamps): a phone's 30 frames a second or a camera's 60 in a PAL
+// or an NTSC frame rate. The source flashes white at 0.5 s and 1.5 s.
+TEST_F(EndToEnd, APictureKeepsItsTimeThroughAChangeOfFrameRate) {
+  struct Case {
+    const char* sourceRate;
+    int preset;
+    double frameRate;
+  };
+  for (const Case& c : {Case{"30", 2, 25.0}, Case{"60", 5, 29.97}}) {
+    SCOPED_TRACE(std::string(c.sourceRate) + " frames a second, preset " +
+                 std::to_string(c.preset));
+    const std::string size = ":s=160x120:r=" + std::string(c.sourceRate) + ":d=2";
+    const std::string source =
+        MakeClip("flashes-" + std::string(c.sourceRate) + ".mkv",
+                 {"-f", "lavfi", "-i",
+                  "color=c=0x303030" + size + "[dark];color=c=white" + size +
+                      "[white];[dark][white]overlay=enable='lt(mod(t+0.5,1),0.1)'",
+                  "-c:v", "mpeg4", "-q:v", "3"});
+    const std::filesystem::path output = folder_ / ("out-" + std::to_string(c.preset) + ".mp4");
+    const auto streams = EncodedStreams(c.preset, source, output, SourceSound::Absent);
+    ASSERT_FALSE(streams.empty());
+    EXPECT_NEAR(std::stod(streams[0].at("start_time")), 0.0, 0.001);
+    const double halfFrame = 0.5 / c.frameRate + 0.001;
+    EXPECT_NEAR(std::stod(streams[0].at("duration")), 2.0, halfFrame);
+    const std::vector<double> flashes = FlashTimes(output, c.frameRate, folder_ / "frames.raw");
+    ASSERT_EQ(flashes.size(), 2u);
+    EXPECT_NEAR(flashes[0], 0.5, halfFrame);
+    EXPECT_NEAR(flashes[1], 1.5, halfFrame);
+  }
+}
+
 // A name full of what a shell or a command line treats specially. Windows refuses " and | in
 // file names (its programs' command lines are where quoting matters there).
 std::string SpecialName() {
