@@ -304,7 +304,8 @@ void EncoderLogScanner::TakeLine(std::string_view written) {
   }
   const Message withoutWriter = WithoutWriter(text);
   const std::string_view message = withoutWriter.text.substr(Indentation(withoutWriter.text));
-  // "[out#0/mp4 @ 0x...] video:193KiB audio:32KiB ... muxing overhead: 1.5%" from FFmpeg 6.1 on.
+  // "[out#0/mp4 @ 0x...] video:193kB ... muxing overhead: 1.5%" from FFmpeg 6.1 on, in KiB
+  // from 7.0.
   if (message.starts_with("video:") && message.find(" muxing overhead: ") != std::string::npos) {
     sawSummary_ = true;
   }

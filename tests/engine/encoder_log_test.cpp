@@ -220,8 +220,9 @@ TEST(EncoderLogScanner, ReadsLevelMarksTheClosingSummaryAndOutputFileErrors) {
 // The lines the engine reads as each FFmpeg writes them with "-loglevel level+info": 4.1 (the
 // Windows build's, recorded under Wine), 5.1 (Debian 12's) and 7.1 (Debian 13's), recorded from
 // real runs and checked against their sources (fftools/, libavformat/dump.c); 6.1 from its
-// sources' history and a kept log. From 6.1 on, most of the encoder's own messages begin with
-// what wrote them ("[out#0/mp4 @ 0x...]"), and sizes are in KiB.
+// sources (6.1.1's fftools/ffmpeg.c, ffmpeg_mux.c and ffmpeg_opt.c). From 6.1 on, most of the
+// encoder's own messages begin with what wrote them ("[out#0/mp4 @ 0x...]"); from 7.0 on, sizes
+// are in KiB.
 struct RecordedLine {
   const char* version;
   std::string log;
@@ -252,7 +253,7 @@ TEST(EncoderLogScanner, ReadsEachVersionsDurationAndProgress) {
        "[info] frame=   45 fps=0.0 q=28.0 size=       0kB time=00:00:01.83 bitrate=   "
        "0.2kbits/s speed=3.66x    \r"},
       {"6.1",
-       "[info] frame=   45 fps=0.0 q=28.0 size=       0KiB time=00:00:01.83 bitrate=   "
+       "[info] frame=   45 fps=0.0 q=28.0 size=       0kB time=00:00:01.83 bitrate=   "
        "0.2kbits/s speed=3.66x    \r"},
       {"7.1",
        "[info] frame=   45 fps=0.0 q=28.0 size=       0KiB time=00:00:01.83 bitrate=   "
@@ -277,8 +278,8 @@ TEST(EncoderLogScanner, ReadsEachVersionsClosingSummary) {
        "[info] video:13kB audio:18kB subtitle:0kB other streams:0kB global headers:0kB muxing "
        "overhead: 9.382930%\n"},
       {"6.1",
-       "[out#0/mp4 @ 0x55aa4a19aa80] [info] video:193KiB audio:32KiB subtitle:0KiB other "
-       "streams:0KiB global headers:0KiB muxing overhead: 1.561754%\n"},
+       "[out#0/mp4 @ 0x55aa4a19aa80] [info] video:193kB audio:32kB subtitle:0kB other "
+       "streams:0kB global headers:0kB muxing overhead: 1.561754%\n"},
       {"7.1",
        "[out#0/mp4 @ 0x55aa4a19aa80] [info] video:193KiB audio:32KiB subtitle:0KiB other "
        "streams:0KiB global headers:0KiB muxing overhead: 1.561754%\n"},
