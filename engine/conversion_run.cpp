@@ -12,6 +12,7 @@
 #include "engine/encoder_log.h"
 #include "engine/encoder_log_scanner.h"
 #include "engine/encoder_text.h"
+#include "engine/encoder_version.h"
 #include "engine/log_follower.h"
 #include "engine/presets.h"
 #include "engine/source_kind.h"
@@ -39,6 +40,7 @@ const RowFailure kDurationUnknown = Failure(FailureReason::DurationUnknown);
 const RowFailure kDurationEmpty = Failure(FailureReason::DurationEmpty);
 const RowFailure kTooLargeForDrive = Failure(FailureReason::TooLargeForDrive);
 const RowFailure kEncoderDidNotFinish = Failure(FailureReason::EncoderDidNotFinish);
+const RowFailure kEncoderTooOld = Failure(FailureReason::EncoderTooOld);
 constexpr const char* kEncoderMissingReason =
     "FFmpeg was found neither in the folder \"ffmpeg\" beside the program nor on the search "
     "path (PATH): install FFmpeg, or put it into that folder";
@@ -134,6 +136,8 @@ struct ConversionRun::Row {
   bool tooLarge = false;
   // Why the output folder refused the output's file, when it did.
   std::string outputRefused;
+  // The version line of an encoder older than the engine drives.
+  std::string tooOldEncoder;
 
   // For another start of the encoder on the same row.
   void Restart() {
@@ -466,6 +470,11 @@ void ConversionRun::ConvertRow(Row& row) {
         EncoderArguments(preset, sourceText, destination, SourceSound::Present, encoderThreads_);
     row.bitRate = PresetBitsPerSecond(preset);
     RunEncoder(row, arguments);
+    if (row.scanner && row.scanner->SawLogLevelRefused()) {
+      // FFmpeg before 4.1 stops at the log's arguments: its version tells why, in words.
+      row.tooOldEncoder = TooOldEncoderVersion(row);
+      if (!row.tooOldEncoder.empty()) row.error = kEncoderTooOld;
+    }
     // The encoder says so at once, before or just after it tells the duration.
     const auto soundless = [&] {
       if (row.error == kNoSoundInSource) return true;
@@ -507,6 +516,32 @@ void ConversionRun::ConvertRow(Row& row) {
   ShowPosition(row, 0);
 }
 
+std::string ConversionRun::TooOldEncoderVersion(const Row& row) {
+  std::filesystem::path log = row.logFile;
+  log.replace_extension(".version.txt");
+  const std::optional<platform::ChildProcess> started =
+      system_.StartProcess({encoderFolder_ / platform::EncoderFileName(),
+                            {std::string(kEncoderVersionArgument)},
+                            encoderFolder_,
+                            log});
+  if (!started) return {};
+  platform::ChildProcess process = *started;
+  const std::uint32_t start = system_.TickCount();
+  while (system_.IsProcessRunning(process) &&
+         system_.TickCount() - start < kStoppedEncoderEndLimit) {
+    system_.WaitForHandles({process.handle}, kLookAgainForTheEnd);
+  }
+  std::string output;
+  if (system_.IsProcessRunning(process)) {
+    system_.StopProcess(process);
+  } else {
+    output = platform::EncoderTextToUtf8(system_.ReadFileBytes(log, 0, kSourceStartBytes));
+  }
+  system_.ReleaseProcess(process);
+  system_.DeleteFileForced(log);
+  return PredatesFFmpeg41(output) ? EncoderVersionLine(output) : std::string();
+}
+
 void ConversionRun::ShowPosition(Row& row, int seconds) {
   if (seconds == row.shownPosition) return;
   row.shownPosition = seconds;
@@ -525,6 +560,7 @@ void ConversionRun::ShowBatchProgress() {
 std::string ConversionRun::ReasonFor(const Row& row) const {
   if (!system_.IdentityOf(row.source)) return "the source does not exist";
   if (row.startFailed) return "the encoder could not be started";
+  if (!row.tooOldEncoder.empty()) return row.tooOldEncoder;
   if (!row.outputRefused.empty()) return row.outputRefused;
   if (row.tooLarge) return {};
   if (row.scanner) {
@@ -805,7 +841,8 @@ void ConversionRun::UpdateProgress(Row& row, Encoder& encoder) {
 
 void ConversionRun::JudgeRow(Row& row) {
   const std::filesystem::path& written = row.output.file;
-  if (!row.tooLarge && system_.FileSizeOf(written) <= kSmallestOutput) {
+  if (!row.tooLarge && row.tooOldEncoder.empty() &&
+      system_.FileSizeOf(written) <= kSmallestOutput) {
     row.error = kCannotConvertFile;
   }
   if (!control_.Stopped() && row.error.empty() && !system_.FileExists(written)) {

@@ -134,6 +134,9 @@ class ConversionRun {
   // The row's bar, told only when it moves.
   void ShowPosition(Row& row, int seconds);
   std::string ReasonFor(const Row& row) const;
+  // Asks the row's encoder for its version: its version line when it is older than FFmpeg 4.1,
+  // else nothing.
+  std::string TooOldEncoderVersion(const Row& row);
   // With lock_ held.
   void ShowBatchProgress();
   void TakeRequests();

@@ -22,6 +22,10 @@ constexpr const char* kRefused =
 constexpr const char* kDamaged = "The file is damaged or is not a video";
 constexpr const char* kNoEncoderInFFmpeg =
     "This FFmpeg lacks an encoder that the preset needs (H.264 or AAC)";
+// The encoder is there but would not open with the preset's settings: an x264 built for 10-bit
+// pictures only refuses Main profile, for example. Its own line, which follows, tells why.
+constexpr const char* kEncoderRefusedSettings =
+    "This FFmpeg's encoder refused the preset's settings (H.264 or AAC)";
 
 // What the encoder (or the engine) wrote tells more than the failure's code: a source without
 // picture and a damaged one both leave no output behind. The first part found, in this order,
@@ -40,7 +44,7 @@ constexpr std::array<KnownLine, 14> kKnownLines{{
     {"moov atom not found", kDamaged},
     {"unspecified frame size", kDamaged},
     {"Unknown encoder", kNoEncoderInFFmpeg},
-    {"Error while opening encoder", kNoEncoderInFFmpeg},
+    {"Error while opening encoder", kEncoderRefusedSettings},
 }};
 
 std::string FailureSentence(const RowFailure& failure) {
@@ -63,6 +67,8 @@ std::string FailureSentence(const RowFailure& failure) {
       return "FFmpeg ended with an error (exit code " + std::to_string(failure.exitCode) + ")";
     case FailureReason::EncoderEndedUnexpectedly:
       return "FFmpeg ended unexpectedly: it crashed, or another program ended it";
+    case FailureReason::EncoderTooOld:
+      return FailureText(failure);
     case FailureReason::EncoderMessage:
       return "FFmpeg reported an error";
     case FailureReason::RunError:
@@ -87,8 +93,10 @@ std::string ReasonSentence(const RowOutcome& outcome) {
       break;
   }
   if (outcome.sourceGone) return kGone;
-  // A drive's limit that the engine foresaw says more than any line.
-  if (outcome.failure.reason == FailureReason::TooLargeForDrive) {
+  // A drive's limit that the engine foresaw, or an encoder it cannot drive, says more than any
+  // line.
+  if (outcome.failure.reason == FailureReason::TooLargeForDrive ||
+      outcome.failure.reason == FailureReason::EncoderTooOld) {
     return FailureSentence(outcome.failure);
   }
   const std::string words = outcome.reason + "\n" + outcome.failure.message;

@@ -4,6 +4,7 @@ namespace tb {
 namespace {
 
 constexpr const char* kStatusErrorPrefix = "Error: ";
+constexpr const char* kEncoderTooOld = "This FFmpeg is too old: 4.1 or later is needed";
 
 }  // namespace
 
@@ -27,6 +28,8 @@ std::string FailureText(const RowFailure& failure) {
       return "The encoder failed (exit code " + std::to_string(failure.exitCode) + ")";
     case FailureReason::EncoderEndedUnexpectedly:
       return "The encoder ended unexpectedly";
+    case FailureReason::EncoderTooOld:
+      return kEncoderTooOld;
     case FailureReason::EncoderMessage:
     case FailureReason::RunError:
       return failure.message;

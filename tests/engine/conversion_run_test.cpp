@@ -85,6 +85,14 @@ TEST_F(ConversionRunTest, DecidesEachRowsStatusFromItsOutputAndTheLog) {
       {"an output of 5000 bytes", SuccessfulScript(5000), true, 0,
        "Error: Cannot convert this file", false},
       {"an output of 5001 bytes", SuccessfulScript(5001), true, 0, "Converted", true},
+      // FFmpeg 6.1 and later write their closing summary with the output file's name before it,
+      // in KiB.
+      {"a conversion by FFmpeg 7.1",
+       std::string(kDuration) +
+           "progress 3\nunfinished 6000\nsay [out#0/mp4 @ 0x55aa4a19aa80] [info] video:5KiB "
+           "audio:1KiB subtitle:0KiB other streams:0KiB global headers:0KiB muxing overhead: "
+           "1.561754%\n",
+       true, 0, "Converted", true},
       {"a missing source", SuccessfulScript(), false, 0, "Error: Cannot convert this file", false},
       {"a missing source with an earlier output", SuccessfulScript(), false, 6000,
        "Error: Cannot convert this file", true},
@@ -433,6 +441,12 @@ TEST_F(ConversionRunTest, AnEncoderThatFailsOrEndsUnexpectedlyIsNeverReportedCon
            "say [mp4 @ 0x5] [error] Error writing trailer of {destination}: Input/output error\n"
            "output 6000\n",
        "Error: The encoder did not finish the file", "[mp4 @ 0x5] Error writing trailer of "},
+      // Older than the engine drives: it stops at once, at the log's arguments.
+      {"an FFmpeg older than 4.1",
+       "say Invalid loglevel \"level+info\". Possible levels are numbers or:\nsay \"quiet\"\n"
+       "exit 1\nversion 4.0.2",
+       "Error: This FFmpeg is too old: 4.1 or later is needed",
+       "ffmpeg version 4.0.2 Copyright (c) 2000 the FFmpeg developers"},
       // A full temporary folder: the encoder converts, but its log stays empty.
       {"a log that stays empty", "unfinished 6000\n", "Error: DURATION_EMPTY"},
   };
