@@ -112,8 +112,7 @@ class EndToEnd : public ::testing::Test {
 
   void Convert(int preset) {
     batch_.presetIndex = preset;
-    batch_.Run(system_, {folder_ / "ffmpeg" / "", folder_ / "conversion_output1.txt",
-                         folder_ / "no-sound.wav"});
+    batch_.Run(system_, {folder_ / "ffmpeg" / "", folder_ / "conversion_output1.txt"});
   }
 
   std::filesystem::path Output(const std::string& baseName) const {
