@@ -1,6 +1,7 @@
 // Real conversions: a real FFmpeg as the encoder (the system's, or on Windows the build the release
-// carries, or the build in the folder that TESSELBROOK_TEST_FFMPEG_FOLDER names), clips generated
-// by that FFmpeg itself, and the outputs checked with its ffprobe.
+// carries, or the build in the folder that TESSELBROOK_TEST_FFMPEG_FOLDER names); clips generated
+// and outputs looked at by the build's own FFmpeg and ffprobe, which have every encoder, muxer and
+// filter that this takes (a trimmed encoder under test need not).
 
 #include <gtest/gtest.h>
 
@@ -30,14 +31,18 @@ namespace {
 using test::ReadFile;
 using test::RunTool;
 
-// The build's own FFmpeg, or the one of the folder that the environment names.
-std::filesystem::path RealTool(const char* builtIn) {
+// The encoder under test: the build's own FFmpeg, or the one of the folder that the environment
+// names.
+std::filesystem::path EncoderUnderTest() {
+  const std::filesystem::path builtIn = TB_REAL_FFMPEG;
   const char* folder = std::getenv("TESSELBROOK_TEST_FFMPEG_FOLDER");
   if (folder == nullptr || *folder == '\0') return builtIn;
-  return std::filesystem::path(folder) / std::filesystem::path(builtIn).filename();
+  return std::filesystem::path(folder) / builtIn.filename();
 }
-const std::filesystem::path kFFmpeg = RealTool(TB_REAL_FFMPEG);
-const std::filesystem::path kFFprobe = RealTool(TB_REAL_FFPROBE);
+const std::filesystem::path kEncoderUnderTest = EncoderUnderTest();
+// What makes the clips and looks at the outputs.
+const std::filesystem::path kFFmpeg = TB_REAL_FFMPEG;
+const std::filesystem::path kFFprobe = TB_REAL_FFPROBE;
 
 // Sources as cameras, phones and discs give them.
 enum class Source { FullHd25, Hd60, UprightPhone, NoisyFullHd, InterlacedPal, ProgressivePal };
@@ -52,10 +57,10 @@ class EndToEnd : public ::testing::Test {
   }
   void SetUp() override {
     // A Windows build whose encoder could not be fetched said so when it was built.
-    for (const std::filesystem::path& program : {kFFmpeg, kFFprobe}) {
+    for (const std::filesystem::path& program : {kEncoderUnderTest, kFFmpeg, kFFprobe}) {
       if (!std::filesystem::exists(program)) GTEST_SKIP() << "Not in this build: " << program;
     }
-    std::filesystem::copy_file(kFFmpeg, Encoder());
+    std::filesystem::copy_file(kEncoderUnderTest, Encoder());
   }
   std::filesystem::path Encoder() const { return folder_ / "ffmpeg" / platform::EncoderFileName(); }
 
@@ -289,7 +294,8 @@ INSTANTIATE_TEST_SUITE_P(EveryPreset, PresetOutput, ::testing::ValuesIn(kPresetC
 // The frames a source gives through a filter chain, as FFmpeg's per-frame checksums.
 std::string FrameChecksums(const std::string& source, const std::string& filters) {
   const test::ToolResult hashed =
-      RunTool(kFFmpeg, {"-v", "error", "-i", source, "-an", "-vf", filters, "-f", "framemd5", "-"});
+      RunTool(kEncoderUnderTest,
+              {"-v", "error", "-i", source, "-an", "-vf", filters, "-f", "framemd5", "-"});
   EXPECT_EQ(hashed.exitCode, 0) << hashed.output;
   return hashed.output;
 }
@@ -321,7 +327,7 @@ TEST_F(EndToEnd, OnlyFramesMarkedInterlacedAreDeinterlaced) {
 // The encoder run straight with the preset's argument list, without a conversion run around it.
 test::ToolResult Encode(int preset, const std::string& source, const std::string& destination,
                         SourceSound sound) {
-  return RunTool(kFFmpeg, BuildPresetArgumentList(preset, source, destination, sound));
+  return RunTool(kEncoderUnderTest, BuildPresetArgumentList(preset, source, destination, sound));
 }
 
 // The source converted with the preset's argument list into the output: the output's streams.
