@@ -36,9 +36,6 @@ bool InterruptProcess(const platform::ChildProcess& child, platform::Interrupt k
 struct ProcessEntry {
   std::uint32_t id = 0;
   std::filesystem::path programFile;
-  // It has been killed and runs nothing more of its own, though on a busy machine its end may
-  // take a while to come (where the system tells).
-  bool killed = false;
 };
 std::vector<ProcessEntry> ListProcesses();
 

@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 
 #include "platform/console.h"
 #include "platform/processes.h"
@@ -30,22 +28,6 @@ bool InterruptProcess(const platform::ChildProcess& child, Interrupt kind) {
   return ::kill(static_cast<pid_t>(child.id), kind == Interrupt::Stop ? SIGINT : SIGTERM) == 0;
 }
 
-namespace {
-
-// Whether the process has a SIGKILL waiting, by its pending signals in /proc: its own and its
-// group's, as hexadecimal masks with signal n at bit n - 1.
-bool KillPending(const char* id) {
-  std::ifstream status(std::filesystem::path("/proc") / id / "status");
-  for (std::string line; std::getline(status, line);) {
-    if (!line.starts_with("SigPnd:") && !line.starts_with("ShdPnd:")) continue;
-    const unsigned long long pending = std::strtoull(line.c_str() + 7, nullptr, 16);
-    if (pending >> (SIGKILL - 1) & 1) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 std::vector<ProcessEntry> ListProcesses() {
   std::vector<ProcessEntry> processes;
   DIR* proc = ::opendir("/proc");
@@ -60,7 +42,6 @@ std::vector<ProcessEntry> ListProcesses() {
     process.programFile = std::filesystem::read_symlink(
         std::filesystem::path("/proc") / entry->d_name / "exe", unreadable);
     if (unreadable) process.programFile.clear();
-    process.killed = KillPending(entry->d_name);
     processes.push_back(std::move(process));
   }
   ::closedir(proc);

@@ -53,7 +53,7 @@ std::vector<std::filesystem::path> StandInEncoder::UnfinishedOutputs() const {
 int StandInEncoder::RunningEncoders() const {
   int running = 0;
   for (const test::ProcessEntry& process : test::ListProcesses()) {
-    if (process.programFile == EncoderProgram() && !process.killed) ++running;
+    if (process.programFile == EncoderProgram()) ++running;
   }
   return running;
 }

@@ -33,8 +33,7 @@ class StandInEncoder {
   std::string Source(const std::string& name) const;
   // The outputs that are still being written (under their temporary names) in the outputs folder.
   std::vector<std::filesystem::path> UnfinishedOutputs() const;
-  // How many processes run the stand-in of this folder; one that has been killed runs nothing
-  // more and is not counted, however long a busy machine takes to end it.
+  // How many processes run the stand-in of this folder.
   int RunningEncoders() const;
 
  private:
