@@ -49,11 +49,13 @@ class EncoderLogScanner {
   // The first line that the encoder marked as an error (or worse), without its mark, names and
   // all; empty when none was.
   const std::string& FirstErrorLine() const { return firstErrorLine_; }
-  // The encoder's closing summary ("video:... audio:... muxing overhead: ...") came: it wrote it
-  // after it had finished every output.
+  // The encoder's closing summary ("video:... audio:... muxing overhead: ...", in kB or KiB, with
+  // or without what wrote it before it) came: it wrote it after it had finished every output.
   bool SawSummary() const { return sawSummary_; }
   // The encoder could not finish writing or closing an output file.
   bool SawOutputFileError() const { return sawOutputFileError_; }
+  // The encoder refused the log's level mark (-loglevel level+info), as FFmpeg before 4.1 does.
+  bool SawLogLevelRefused() const { return sawLogLevelRefused_; }
   // The newest lines of message text that are not progress lines, oldest first.
   std::vector<std::string> LastMessageLines() const;
 
@@ -78,6 +80,11 @@ class EncoderLogScanner {
   std::string firstErrorLine_;
   bool sawSummary_ = false;
   bool sawOutputFileError_ = false;
+  bool sawLogLevelRefused_ = false;
+  // A stream map matched nothing: the encoder ends, and no later line is looked up in the table.
+  bool mapFailed_ = false;
+  // FFmpeg 7.1 said so without naming the map, which its next line names.
+  bool mapLeftOut_ = false;
   std::deque<std::string> lastLines_;
   std::optional<std::int32_t> progress_;
   // Lines taken since the newest one with a progress time; as many as make it stale at first.

@@ -64,6 +64,22 @@ constexpr std::array<Preset, kPresetCount> kPresets{{
 // 4.1, which has this filter and these options.
 constexpr std::string_view kDeinterlaceFilter = "bwdif=mode=send_frame:deint=interlaced";
 
+// Each frame of the output shows the source's frame nearest its time. The encoder's own conversion
+// for "-r" alone lets the picture fall behind when it drops frames: up to a frame and a half (60 ms
+// at 25 frames a second from a 30, 50 or 60 frame source, the sound ahead by that), with one or
+// two frames more at the end; where it lowers the rate, it also repeats the last frame over. Every
+// version from 4.1 on has this filter and its rounding.
+std::string FrameRateFilter(const std::string& frameRate) {
+  return "fps=" + frameRate;
+}
+
+// The sound follows its timestamps: gaps are filled with silence and overlaps trimmed, and a sound
+// that starts after the picture is padded from the start, so that both tracks start together.
+// FFmpeg 4.1 and 5.1 put this very resampler in front of the sound's filters for "-async 1"; 7.1
+// has no such option, and there "-async 1" reaches only the resampler's own option, without the
+// start ("first_pts"), so the filter is named here, alike for every version.
+constexpr std::string_view kSoundSyncFilter = "aresample=async=1:first_pts=0";
+
 bool IsValidIndex(int presetIndex) {
   return presetIndex >= 0 && presetIndex < kPresetCount;
 }
@@ -122,11 +138,7 @@ std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::str
   const auto scaled = [&](const char* bits) {
     return std::to_string(std::stoull(bits) * video / presetVideo);
   };
-  // Made constant by the fps filter, not by the output's rate alone: that repeats the last frame
-  // over where it lowers the rate, and ends the picture a few frames late.
   const std::string frameRate = choices.frameRate ? choices.frameRate->Text() : preset.frameRate;
-  const std::string filters =
-      std::string(kDeinterlaceFilter) + ",fps=" + frameRate + "," + FitFilter(preset);
   std::vector<std::string> arguments{"-y", "-strict", "experimental", "-i", source};
   if (sound == SourceSound::Absent) {
     // An endless silent track from FFmpeg's own sound source, cut by -shortest where the
@@ -150,19 +162,21 @@ std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::str
     // B-frames kept as references only in the strict form that Blu-ray discs use.
     arguments.insert(arguments.end(), {"-b-pyramid", "strict"});
   }
+  const std::string pictureFilters =
+      std::string(kDeinterlaceFilter) + "," + FrameRateFilter(frameRate) + "," + FitFilter(preset);
   arguments.insert(arguments.end(),
                    {"-r",       frameRate,
                     "-s",       std::to_string(preset.width) + "x" + std::to_string(preset.height),
                     "-b:v",     std::to_string(video),
                     "-maxrate", scaled(preset.peakBitRate),
                     "-bufsize", scaled(preset.bufferBits),
-                    "-vf",      filters,
+                    "-vf",      pictureFilters,
                     "-acodec",  "aac",
                     "-b:a",     preset.audioBitRate,
                     "-ar",      preset.sampleRate,
                     "-ac",      "2",
+                    "-af",      std::string(kSoundSyncFilter),
                     "-f",       "mp4",
-                    "-async",   "1",
                     "-threads", "0"});
   if (sound == SourceSound::Absent) arguments.push_back("-shortest");
   // The consoles show a file's title tag where it has one, else its file name.

@@ -1,17 +1,20 @@
 #include "engine/row_conversion.h"
 
+#include <cstdint>
 #include <exception>
 #include <system_error>
 #include <utility>
 
 #include "engine/encoder_arguments.h"
 #include "engine/encoder_messages.h"
+#include "engine/encoder_version.h"
 #include "engine/output_frame_rate.h"
 #include "engine/row_failures.h"
 #include "engine/source_kind.h"
 #include "engine/source_probe.h"
 #include "platform/file_names.h"
 #include "platform/paths.h"
+#include "platform/program.h"
 #include "platform/text_encoding.h"
 
 namespace tb {
@@ -125,6 +128,41 @@ void RowConversion::StartEncoder(SourceSound sound) {
                                  shared_.setup.encoderThreads, choices_),
                 EchoedNames({source_, output_.file}));
   failure_ = encoder_->Failure();
+  if (encoder_->Scanner().SawLogLevelRefused()) {
+    // FFmpeg before 4.1 stops at the log's arguments: its version tells why, in words.
+    tooOldEncoder_ = TooOldEncoderVersion();
+    if (!tooOldEncoder_.empty()) failure_ = FailureOf(FailureReason::EncoderTooOld);
+  }
+}
+
+std::string RowConversion::TooOldEncoderVersion() {
+  System& system = shared_.system;
+  std::filesystem::path log = logFile_;
+  log.replace_extension(".version.txt");
+  platform::ProcessLaunch launch;
+  launch.program = shared_.setup.encoderFolder / platform::EncoderFileName();
+  launch.arguments = {std::string(kEncoderVersionArgument)};
+  launch.workingFolder = shared_.setup.encoderFolder;
+  launch.outputFile = log;
+  const std::optional<platform::ChildProcess> started = system.StartProcess(launch);
+  if (!started) return {};
+  platform::ChildProcess process = *started;
+  // It answers at once; one that does not is given a few seconds, then stopped.
+  constexpr std::uint32_t kAnswerLimit = 5000;
+  constexpr std::uint32_t kLookAgain = 10;
+  const std::uint32_t start = system.TickCount();
+  while (system.IsProcessRunning(process) && system.TickCount() - start < kAnswerLimit) {
+    system.WaitForHandles({process.handle}, kLookAgain);
+  }
+  std::string output;
+  if (system.IsProcessRunning(process)) {
+    system.StopProcess(process);
+  } else {
+    output = platform::EncoderTextToUtf8(system.ReadFileBytes(log, 0, kSourceStartBytes));
+  }
+  system.ReleaseProcess(process);
+  system.DeleteFileForced(log);
+  return PredatesFFmpeg41(output) ? EncoderVersionLine(output) : std::string();
 }
 
 bool RowConversion::Soundless() {
@@ -140,7 +178,7 @@ void RowConversion::Judge() {
   const BatchControl& control = shared_.control;
   const std::filesystem::path& written = output_.file;
   const bool tooLarge = encoder_ && encoder_->TooLarge();
-  if (!tooLarge && system.FileSizeOf(written) <= kSmallestOutput) {
+  if (!tooLarge && tooOldEncoder_.empty() && system.FileSizeOf(written) <= kSmallestOutput) {
     failure_ = FailureOf(FailureReason::CannotConvertFile);
   }
   if (!control.Stopped() && !failure_ && !system.FileExists(written)) {
@@ -194,6 +232,7 @@ void RowConversion::Judge() {
 }
 
 std::string RowConversion::Words() const {
+  if (!tooOldEncoder_.empty()) return tooOldEncoder_;
   if (!outputRefused_.empty()) return outputRefused_;
   if (!encoder_ || encoder_->TooLarge()) return {};
   // The encoder's first error is the cause; a known message found later follows it.

@@ -67,6 +67,9 @@ class RowConversion {
   // output's drive holds.
   void ChooseOutput(const std::optional<SourceStreams>& source);
   void StartEncoder(SourceSound sound);
+  // Asks the row's encoder for its version: its version line when it is older than FFmpeg 4.1,
+  // else nothing.
+  std::string TooOldEncoderVersion();
   // The encoder said that the source has no sound to map.
   bool Soundless();
   void Judge();
@@ -91,6 +94,8 @@ class RowConversion {
   DriveFit fit_;
   // Why the output folder refused the output's file, when it did.
   std::string outputRefused_;
+  // The version line of an encoder older than the engine drives.
+  std::string tooOldEncoder_;
   // The row's failure, once there is one.
   std::optional<RowFailure> failure_;
   // The encoder's latest start; none while none was asked for.

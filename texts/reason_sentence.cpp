@@ -26,6 +26,9 @@ std::string CauseSentence(FailureCause cause) {
       return "The file is damaged or is not a video";
     case FailureCause::EncoderLacksCodec:
       return "This FFmpeg lacks an encoder that the preset needs (H.264 or AAC)";
+    case FailureCause::EncoderRefusedSettings:
+      // Its own line, which follows, tells why.
+      return "This FFmpeg's encoder refused the preset's settings (H.264 or AAC)";
   }
   return {};
 }
@@ -50,6 +53,8 @@ std::string FailureSentence(const RowFailure& failure) {
       return "FFmpeg ended with an error (exit code " + std::to_string(failure.exitCode) + ")";
     case FailureReason::EncoderEndedUnexpectedly:
       return "FFmpeg ended unexpectedly: it crashed, or another program ended it";
+    case FailureReason::EncoderTooOld:
+      return FailureText(failure);
     case FailureReason::EncoderMessage:
       return "FFmpeg reported an error";
     case FailureReason::RunError:
@@ -76,14 +81,17 @@ std::string ReasonSentence(const RowOutcome& outcome) {
       break;
   }
   if (outcome.sourceGone) return kGone;
-  // A drive's limit that the engine foresaw says more than any line.
-  if (outcome.failure.reason == FailureReason::TooLargeForDrive) {
-    if (const auto& fit = outcome.fittedToDrive) {
-      return "The film is too long for this drive, which holds at most 4 GB a file: its picture "
-             "would get " +
-             MegabitsText(fit->videoBitRate) + ", less than the " +
-             MegabitsText(fit->lowestBitRate) + " that this preset goes down to";
-    }
+  // A drive's limit that the engine foresaw, or an encoder it cannot drive, says more than any
+  // line.
+  const auto& fit = outcome.fittedToDrive;
+  if (outcome.failure.reason == FailureReason::TooLargeForDrive && fit) {
+    return "The film is too long for this drive, which holds at most 4 GB a file: its picture "
+           "would get " +
+           MegabitsText(fit->videoBitRate) + ", less than the " + MegabitsText(fit->lowestBitRate) +
+           " that this preset goes down to";
+  }
+  if (outcome.failure.reason == FailureReason::TooLargeForDrive ||
+      outcome.failure.reason == FailureReason::EncoderTooOld) {
     return FailureSentence(outcome.failure);
   }
   if (std::string sentence = CauseSentence(outcome.cause); !sentence.empty()) return sentence;

@@ -25,7 +25,8 @@ class FatDriveEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(folder_ / "ffmpeg");
-    std::filesystem::copy_file(TB_REAL_FFMPEG, folder_ / "ffmpeg" / platform::EncoderFileName());
+    std::filesystem::copy_file(test::EncoderUnderTest(TB_REAL_FFMPEG),
+                               folder_ / "ffmpeg" / platform::EncoderFileName());
     fat_.emplace(folder_.Path(), 64 * 1024 * 1024);
     if (fat_->Drive().empty()) GTEST_SKIP() << fat_->WhyNot();
     batch_.presetIndex = 0;

@@ -97,7 +97,7 @@ TEST(Presets, EachArgumentListFillsTheCommonWordsWithItsOwnValues) {
          c.level, "-pix_fmt", "yuv420p"},
         c.decoder,
         c.values,
-        {"-ac", "2", "-f", "mp4", "-async", "1", "-threads", "0"},
+        {"-ac", "2", "-af", "aresample=async=1:first_pts=0", "-f", "mp4", "-threads", "0"},
     });
     const Arguments input{"-y", "-strict", "experimental", "-i", source};
     EXPECT_EQ(BuildPresetArgumentList(c.index, source, destination),

@@ -10,6 +10,8 @@
 //   progress SECS    one progress line for that position, ended by a CR alone
 //   flood LINES      that many progress lines, as fast as it can
 //   sleep MS         waits
+//   await NAME       waits until the test has made the file NAME in its folder (two minutes at
+//                    most, as for "hang"), so that the test sees what it must before this goes on
 //   output BYTES     writes a file of that size at the last argument (the destination), then
 //                    the closing summary that the encoder writes once its outputs are finished
 //   unfinished BYTES writes that file but no summary, as an encoder cut off by a kill would
@@ -24,6 +26,8 @@
 //   probe TEXT       when asked only to open sources: TEXT and a line feed in the source's
 //                    description, after its duration unless a line of its own tells that
 //                    ("{input}" stands for the input's number); ignored otherwise
+//   version TEXT     nothing while it converts; asked for its version ("-version"), it tells
+//                    "ffmpeg version TEXT" (without such a line, a version of 5.1)
 //
 // Without a script it plays a short, successful conversion. Asked only to open sources (no output
 // named), it describes each one as the encoder does, from that source's script: its duration from
@@ -107,12 +111,21 @@ int main(int argc, char** argv) {
     Sleep(120000);
     return 0;
   }
+  const std::filesystem::path folder = tb::platform::ProgramFile().parent_path();
+  if (arguments.size() == 1 && arguments[0] == "-version") {
+    std::string version = "5.1.stand-in";
+    std::ifstream script(folder / "script.txt");
+    for (std::string line; std::getline(script, line);) {
+      if (line.starts_with("version ")) version = line.substr(8);
+    }
+    std::printf("ffmpeg version %s Copyright (c) 2000 the FFmpeg developers\n", version.c_str());
+    return 0;
+  }
   Paths paths;
   for (std::size_t at = 0; at + 1 < arguments.size(); ++at) {
     if (arguments[at] == "-i" && paths.source.empty()) paths.source = arguments[at + 1];
   }
   if (!arguments.empty()) paths.destination = arguments.back();
-  const std::filesystem::path folder = tb::platform::ProgramFile().parent_path();
   const bool onlyOpens = arguments.size() >= 2 && arguments[arguments.size() - 2] == "-i";
   // The script for a source: its own, else the folder's; without either, a short conversion.
   const auto scriptFor = [&](const std::string& source) {
@@ -189,6 +202,11 @@ int main(int argc, char** argv) {
       for (long at = 0; at < lines; ++at) Write(ProgressLine(at / 25));
     } else if (command == "sleep") {
       Sleep(std::stol(value));
+    } else if (command == "await") {
+      const std::filesystem::path signal = folder / tb::Utf8ToPath(value);
+      for (int waited = 0; waited < 120000 && !std::filesystem::exists(signal); waited += 10) {
+        Sleep(10);
+      }
     } else if ((command == "output" || command == "unfinished") && !arguments.empty()) {
       {
         std::ofstream out(tb::Utf8ToPath(arguments.back()), std::ios::binary);
