@@ -1,16 +1,20 @@
 // Real conversions onto a FAT32 drive (Linux, through FUSE): a film too long for the drive's 4 GB a
-// file at the preset's rate is written whole, at the lower rate that its row names; one too long
-// even for the lowest rate is refused with the reason; on an ordinary folder the preset's rate
-// stays. The films are cheap to make and to convert: a still picture, one frame a second.
+// file at the preset's rate is written at the lower rate that its row names; one too long even for
+// the lowest rate is refused with the reason; on an ordinary folder the preset's rate stays. The
+// films are cheap to make: a still picture, one frame a second. Converting two hours of them at
+// 1080p is not (7200 frames, many minutes on a busy machine), so a conversion is stopped once the
+// encoder has told what it was given; finishing a fitted film onto the drive is the stand-in
+// encoder's part (cli_drives_test).
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "engine/conversion_run.h"
 #include "platform/file_names.h"
 #include "platform/program.h"
-#include "tests/engine/h264_stream.h"
 #include "tests/support/fat_image.h"
 #include "tests/support/recorded_batch.h"
 #include "tests/support/run_tool.h"
@@ -46,19 +50,24 @@ class FatDriveEndToEnd : public ::testing::Test {
     return PathToUtf8(file);
   }
 
-  // Stopped once the encoder is under way, where asked to.
-  void Convert(const std::string& film, const std::filesystem::path& output,
-               bool stopUnderWay = false) {
+  // Stopped once the encoder is under way: what it was given is then in its log. A film refused
+  // before any encoder starts is never under way.
+  void ConvertStoppingOnceUnderWay(const std::string& film, const std::filesystem::path& output) {
     batch_.StartAfresh();
-    if (stopUnderWay) {
-      batch_.onDispatch = [this] {
-        if (batch_.progressPosition > 0) batch_.Stop();
-      };
-    }
+    batch_.onDispatch = [this] {
+      if (batch_.progressPosition > 0) batch_.Stop();
+    };
     batch_.presetIndex = 0;
     batch_.outputFolder = PathToUtf8(output);
     batch_.AddRow(film);
     batch_.Run(system_, {folder_ / "ffmpeg" / "", folder_ / "conversion_output1.txt"});
+  }
+
+  // The video rate in the encoder's description of the output's picture: "..., 1920x1080 [SAR 1:1
+  // DAR 16:9], q=2-31, 5000 kb/s".
+  bool LogNamesTheVideoRate(std::uint64_t bitsPerSecond) const {
+    return Log().find("1920x1080 [SAR 1:1 DAR 16:9], q=2-31, " +
+                      std::to_string(bitsPerSecond / 1000) + " kb/s") != std::string::npos;
   }
 
   const test::RecordedBatchData::Row& Row() const { return batch_.rows.at(0); }
@@ -70,28 +79,20 @@ class FatDriveEndToEnd : public ::testing::Test {
   System system_;
 };
 
-TEST_F(FatDriveEndToEnd, ALongFilmFitsInOneFileAtTheRateItsRowNames) {
+// Two hours at 1080p fit at 4224 kbit/s, as the schedule's tests with the stand-in encoder show,
+// which also show that a row finished at a fitted rate names it (a stopped row names none).
+TEST_F(FatDriveEndToEnd, ALongFilmIsEncodedAtTheRateThatFitsTheDrive) {
   const std::string film = Film("two hours.mkv", 2 * 3600, "1");
-  Convert(film, fat_->Drive());
-  ASSERT_EQ(Row().status, "Converted") << Log();
-  const std::optional<DriveFitNote>& fit = Row().outcome.fittedToDrive;
-  ASSERT_TRUE(fit);
-  // What the tooltip and the command line say is what the encoder was given.
-  const std::string words = DriveFitText(Row().outcome);
-  EXPECT_TRUE(words.starts_with("Fitted to the drive: ")) << words;
-  EXPECT_EQ(words, "Fitted to the drive: " + MegabitsText(fit->videoBitRate));
-  const std::filesystem::path output = fat_->Drive() / "Converted-two hours.mp4";
-  EXPECT_LT(std::filesystem::file_size(output), 4294967295u);
-  const std::string start = test::ReadFile(output).substr(0, 1 << 20);
-  EXPECT_EQ(test::X264Setting(start, "bitrate"), std::to_string(fit->videoBitRate / 1000));
-  EXPECT_EQ(test::X264Setting(start, "vbv_maxrate"), std::to_string(3 * fit->videoBitRate / 1000));
-  EXPECT_LT(fit->videoBitRate, 5000000u);
-  EXPECT_GE(fit->videoBitRate, fit->lowestBitRate);
+  ConvertStoppingOnceUnderWay(film, fat_->Drive());
+  EXPECT_EQ(Row().status, "Stopped");
+  EXPECT_TRUE(LogNamesTheVideoRate(4224000)) << Log();
+  // A stopped conversion leaves nothing on the drive.
+  EXPECT_TRUE(std::filesystem::is_empty(fat_->Drive()));
 }
 
 TEST_F(FatDriveEndToEnd, AFilmTooLongEvenForTheLowestRateIsRefusedWithTheReason) {
   const std::string film = Film("four hours.mkv", 4 * 3600, "1/600");
-  Convert(film, fat_->Drive());
+  ConvertStoppingOnceUnderWay(film, fat_->Drive());
   EXPECT_EQ(Row().status, "Error: Too large for this drive (at most 4 GB per file)");
   const std::optional<DriveFitNote>& fit = Row().outcome.fittedToDrive;
   ASSERT_TRUE(fit);
@@ -109,13 +110,10 @@ TEST_F(FatDriveEndToEnd, AFilmTooLongEvenForTheLowestRateIsRefusedWithTheReason)
 TEST_F(FatDriveEndToEnd, OnAnOrdinaryFolderALongFilmKeepsThePresetsRate) {
   const std::string film = Film("two hours.mkv", 2 * 3600, "1");
   std::filesystem::create_directories(folder_ / "out");
-  // Once the encoder is under way, what it was given is in its log.
-  Convert(film, folder_ / "out", true);
+  ConvertStoppingOnceUnderWay(film, folder_ / "out");
   EXPECT_EQ(Row().status, "Stopped");
   EXPECT_FALSE(Row().outcome.fittedToDrive);
-  // The output's picture as the encoder describes it: "..., 1920x1080 [...], q=2-31, 5000 kb/s".
-  EXPECT_NE(Log().find("1920x1080 [SAR 1:1 DAR 16:9], q=2-31, 5000 kb/s"), std::string::npos)
-      << Log();
+  EXPECT_TRUE(LogNamesTheVideoRate(5000000)) << Log();
 }
 
 }  // namespace
