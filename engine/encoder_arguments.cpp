@@ -12,8 +12,8 @@ std::vector<std::string> EncoderArguments(int preset, const std::filesystem::pat
                                           SourceSound sound, int threads,
                                           const OutputChoices& choices) {
   std::vector<std::string> arguments(kEncoderLogArguments.begin(), kEncoderLogArguments.end());
-  const std::vector<std::string> own = BuildPresetArgumentList(
-      preset, PathToUtf8(source), PathToUtf8(destination), sound, choices);
+  const std::vector<std::string> own =
+      BuildPresetArgumentList(preset, PathToUtf8(source), PathToUtf8(destination), sound, choices);
   arguments.insert(arguments.end(), own.begin(), own.end());
   const auto option = std::find(arguments.begin(), arguments.end(), "-threads");
   if (threads > 0 && option != arguments.end() && option + 1 != arguments.end()) {
