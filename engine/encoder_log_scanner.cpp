@@ -251,10 +251,14 @@ void EncoderLogScanner::TakeLine(std::string_view written) {
 
   if (firstErrorLine_.empty() && (level == "error" || level == "fatal" || level == "panic")) {
     firstErrorLine_ = AsWritten(line);
+    firstErrorMessage_ = text;
   }
   const std::string_view message = std::string_view(text).substr(Indentation(text));
   if (message.starts_with("video:") && message.find(" muxing overhead: ") != std::string::npos) {
     sawSummary_ = true;
+  }
+  if (message.find("Estimating duration from bitrate") != std::string::npos) {
+    durationEstimated_ = true;
   }
   if (message.find("Error writing trailer") != std::string::npos ||
       message.find("Error closing file") != std::string::npos) {
@@ -296,6 +300,7 @@ void EncoderLogScanner::TakeLine(std::string_view written) {
       error_ = NormalizeErrorText(patterns[row]);
       // As the encoder wrote it, names and all: what the user is shown.
       errorLine_ = AsWritten(line);
+      errorMessage_ = text;
       break;
     }
   }

@@ -12,19 +12,33 @@ namespace {
 
 constexpr const char* kPrefix = "tesselbrook-";
 constexpr const char* kOwnerLock = "owner.lock";
+constexpr int kAttempts = 10;
 
 class OwnFolder {
  public:
   OwnFolder() {
     const std::filesystem::path temporary = platform::TempFolder();
     RemoveAbandonedProgramFolders(temporary);
-    path_ = platform::CreatePrivateFolder(temporary, kPrefix);
-    if (path_.empty()) return;
-    try {
-      lock_ = platform::CreateHeldFile(path_ / kOwnerLock);
-    } catch (const std::system_error&) {
-      // Without it, no later start takes the folder for abandoned; the program still works.
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+      path_ = platform::CreatePrivateFolder(temporary, kPrefix);
+      if (path_.empty()) return;
+      try {
+        lock_ = platform::CreateHeldFile(path_ / kOwnerLock);
+        return;
+      } catch (const std::system_error& error) {
+        // Another copy's cleanup took the folder before its lock was held: a new folder, never
+        // this one again (what is left of it goes, whichever of the two removes it).
+        if (error.code() == std::errc::resource_unavailable_try_again) {
+          std::error_code ignored;
+          std::filesystem::remove_all(path_, ignored);
+          continue;
+        }
+        // Without the lock, no later start takes the folder for abandoned; the program still
+        // works.
+        return;
+      }
     }
+    path_.clear();
   }
   ~OwnFolder() {
     // Nobody else may enter it, so nothing in it is anyone else's; links inside are removed,
@@ -49,7 +63,8 @@ std::filesystem::path ProgramTempFolder() {
   return folder.Path();
 }
 
-void RemoveAbandonedProgramFolders(const std::filesystem::path& parent) {
+int RemoveAbandonedProgramFolders(const std::filesystem::path& parent) {
+  int removed = 0;
   std::error_code unreadable;
   for (std::filesystem::directory_iterator entry(parent, unreadable), end;
        !unreadable && entry != end; entry.increment(unreadable)) {
@@ -61,8 +76,10 @@ void RemoveAbandonedProgramFolders(const std::filesystem::path& parent) {
     }
     if (platform::RemoveIfAbandoned(entry->path() / kOwnerLock)) {
       std::filesystem::remove_all(entry->path(), failed);
+      ++removed;
     }
   }
+  return removed;
 }
 
 }  // namespace tb
