@@ -133,8 +133,7 @@ TEST(ReasonSentenceTest, SaysWhyInWordsThenGivesTheEncodersOwnLine) {
          gone.finding = RowFinding::OutputGone;
          return gone;
        }(),
-       "The output folder, or the file being written in it, was deleted
-"
+       "The output folder, or the file being written in it, was deleted\n"
        "the file being written was deleted before it was finished, or its folder was"},
       {FailedWith(FailureReason::EncoderMessage, "Unknown encoder 'libx264'",
                   FailureCause::EncoderLacksCodec),
