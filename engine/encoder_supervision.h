@@ -3,8 +3,8 @@
 // arguments in its own folder, its log followed (first the start-up check: the log's appearance,
 // then a duration or a known error; then the progress, a few times a second), and stopped on Stop,
 // on the close, on a failure found in its log, or when neither its log nor its output has grown
-// for several minutes (a hung decoder, a source that never ends). Its waits sleep until something happens: the
-// encoder's end, the log's growth, a deadline, or Stop and the close.
+// for several minutes (a hung decoder, a source that never ends). Its waits sleep until something
+// happens: the encoder's end, the log's growth, a deadline, or Stop and the close.
 //
 // It runs on its row's thread and keeps to that thread; what it tells goes through the reporter.
 

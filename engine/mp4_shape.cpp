@@ -67,7 +67,8 @@ class BoxReader {
  private:
   // Version 0 keeps times in 32 bits, version 1 in 64; a duration of all ones is unknown.
   std::optional<double> HeaderDuration(const Box& header) {
-    const std::string bytes = Read(header.content, std::min<std::uint64_t>(32, header.end - header.content));
+    const std::string bytes =
+        Read(header.content, std::min<std::uint64_t>(32, header.end - header.content));
     if (bytes.empty()) return std::nullopt;
     const bool wide = bytes[0] == 1;
     const std::size_t scaleAt = wide ? 20 : 12;

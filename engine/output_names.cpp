@@ -43,8 +43,7 @@ std::filesystem::path OutputNames::Take(const std::filesystem::path& folder,
   // one is finished.
   const MutexLock hold(lock_);
   for (int copy = 2; Taken(destination); ++copy) {
-    destination =
-        folder / Utf8ToPath(FittedName(stem, " (" + std::to_string(copy) + ").mp4"));
+    destination = folder / Utf8ToPath(FittedName(stem, " (" + std::to_string(copy) + ").mp4"));
   }
   taken_.insert(ListedSources::FolderAndNameKey(system_, destination));
   return destination;

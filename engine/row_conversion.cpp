@@ -28,8 +28,8 @@ void RowConversion::Run() {
     Convert();
   } catch (const std::exception& error) {
     DiscardOutput();
-    Finish(FailedOutcome(FailureWithWords(FailureReason::RunError, error.what()),
-                         SystemWords(error)));
+    Finish(
+        FailedOutcome(FailureWithWords(FailureReason::RunError, error.what()), SystemWords(error)));
   }
 }
 
@@ -117,8 +117,8 @@ void RowConversion::Judge() {
   const std::filesystem::path& written = output_.file;
   // Failures the supervision foresaw say more than the output's size.
   const bool foreseen =
-      encoder_ && (encoder_->TooLarge() ||
-                   (failure_ && failure_->reason == FailureReason::EncoderStalled));
+      encoder_ &&
+      (encoder_->TooLarge() || (failure_ && failure_->reason == FailureReason::EncoderStalled));
   const std::int64_t writtenSize = system.FileSizeOf(written);
   if (!foreseen && writtenSize <= kSmallestOutput) {
     failure_ = FailureOf(FailureReason::CannotConvertFile);
@@ -189,8 +189,7 @@ std::optional<RowFailure> RowConversion::OutputFailure() {
   }
   // A duration that the encoder only guessed from the bit rate proves nothing either way.
   const std::optional<double> source = EncoderTimeExactSeconds(scanner.DurationText());
-  if (source && !scanner.DurationEstimated() &&
-      !LastsAsLongAs(*shape.durationSeconds, *source)) {
+  if (source && !scanner.DurationEstimated() && !LastsAsLongAs(*shape.durationSeconds, *source)) {
     return FailureOf(FailureReason::IncompleteOutput);
   }
   return std::nullopt;

@@ -34,6 +34,6 @@ UnfinishedOutput CreateUnfinishedOutput(System& system, const std::filesystem::p
 // that CreateUnfinishedOutput gives, that this user owns and no running program holds. A listed
 // source is never one of them, whatever its name. How many it removed.
 int RemoveAbandonedOutputs(System& system, const std::filesystem::path& folder,
-                            const ListedSources& sources);
+                           const ListedSources& sources);
 
 }  // namespace tb

@@ -45,8 +45,7 @@ bool FlushedToDisk(int fd) {
 
 // Puts the folder's entries on the disk: a new name in it survives a power loss.
 void FlushFolder(const path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(),
-                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   FlushedToDisk(fd);
   ::close(fd);

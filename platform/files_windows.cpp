@@ -136,9 +136,9 @@ class WinHeldFile final : public HeldFile {
 std::unique_ptr<HeldFile> CreateHeldFile(const path& file) {
   // Made and held in one step: CREATE_NEW opens what it makes (never what stands there, a link
   // included), so no cleanup ever finds it unheld.
-  const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
-                                    CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const HANDLE handle =
+      CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     throw SystemError(GetLastError(), "Cannot create \"" + PathToUtf8(file) + "\"");
   }

@@ -207,8 +207,8 @@ void MainWindow::StartBatch() {
   }
   // The dialog's number, as its boxes are the end-of-batch options: what the dialog shows is what
   // runs, also where the store could not be written.
-  job.filesAtOnce = settingsDialog_ ? settingsDialog_->FilesAtOnce()
-                                    : settings::FilesAtOnceForBatch(store_);
+  job.filesAtOnce =
+      settingsDialog_ ? settingsDialog_->FilesAtOnce() : settings::FilesAtOnceForBatch(store_);
   closeCame_ = false;
   batchRunning_ = true;
   ForgetSummary();

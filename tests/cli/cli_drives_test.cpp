@@ -57,18 +57,17 @@ class DriveImage {
 
   // Makes the image anew and mounts it; empty when it is mounted, else why not.
   std::string MakeAndMount() {
-    const std::filesystem::path format = FirstExisting(
-        {kind_ == DriveKind::Fat32   ? "/usr/sbin/mkfs.vfat"
-         : kind_ == DriveKind::ExFat ? "/usr/sbin/mkfs.exfat"
-                                     : "/usr/sbin/mkfs.ext4"});
+    const std::filesystem::path format =
+        FirstExisting({kind_ == DriveKind::Fat32   ? "/usr/sbin/mkfs.vfat"
+                       : kind_ == DriveKind::ExFat ? "/usr/sbin/mkfs.exfat"
+                                                   : "/usr/sbin/mkfs.ext4"});
     if (format.empty()) return "no mkfs for " + NameOf(kind_) + " here";
     std::ofstream(image_).close();
     std::filesystem::resize_file(image_, 40 * 1024 * 1024);
     const std::vector<std::string> formatting =
-        kind_ == DriveKind::Fat32 ? std::vector<std::string>{"-F", "32", PathToUtf8(image_)}
-        : kind_ == DriveKind::Ext4
-            ? std::vector<std::string>{"-q", "-F", PathToUtf8(image_)}
-            : std::vector<std::string>{PathToUtf8(image_)};
+        kind_ == DriveKind::Fat32  ? std::vector<std::string>{"-F", "32", PathToUtf8(image_)}
+        : kind_ == DriveKind::Ext4 ? std::vector<std::string>{"-q", "-F", PathToUtf8(image_)}
+                                   : std::vector<std::string>{PathToUtf8(image_)};
     if (test::RunTool(format, formatting).exitCode != 0) return "mkfs failed";
     return Mount(image_);
   }
@@ -180,13 +179,14 @@ TEST_P(DriveTest, NamesThatDifferInLetterCaseOnlyGetFilesOfTheirOwnAndAListedSou
   }
   // Again: the finished files replace the earlier ones, which the driver cannot overwrite in
   // place.
-  EXPECT_EQ(Cli({"--output", DriveText(), a}).output, ConvertedLine(a, Drive() / "Converted-a.mp4"));
+  EXPECT_EQ(Cli({"--output", DriveText(), a}).output,
+            ConvertedLine(a, Drive() / "Converted-a.mp4"));
 }
 
 TEST_P(DriveTest, NamesThatDifferInLetterCaseInAnyScriptNeverShareAFile) {
   // Each pair is one name to the drive: the second row of each gets a name of its own.
   const char* pairs[][2] = {{"Ένα", "ένα"}, {"Ấm", "ấm"}, {"Ǎb", "ǎb"}, {"Աb", "աb"},
-                            {"Ａb", "ａb"}, {"Ⅻ", "ⅻ"}, {"Ɓb", "ɓb"}, {"Ґанок", "ґанок"}};
+                            {"Ａb", "ａb"}, {"Ⅻ", "ⅻ"},   {"Ɓb", "ɓb"}, {"Ґанок", "ґанок"}};
   std::filesystem::create_directories(encoder_.Sources() / "one");
   std::filesystem::create_directories(encoder_.Sources() / "two");
   std::vector<std::string> arguments{"--output", DriveText()};
@@ -197,6 +197,7 @@ TEST_P(DriveTest, NamesThatDifferInLetterCaseInAnyScriptNeverShareAFile) {
   // A listed file that the first row's output would replace, spelt otherwise.
   const std::filesystem::path listed = Drive() / Utf8ToPath("converted-ΈΝΑ.mp4");
   test::WriteFile(listed, "a video of its own");
+  if (!std::filesystem::exists(listed)) GTEST_SKIP() << "this driver takes no names beyond ASCII";
   arguments.push_back(PathToUtf8(listed));
   encoder_.Script(test::SuccessfulScript());
   const CliResult result = Cli(arguments);
@@ -226,8 +227,8 @@ TEST_P(DriveTest, AListedSourceReachedThroughAnotherLetterCaseOfItsFolderStays) 
 TEST_P(DriveTest, NamesTheDrivesRefuseAreMadeOnesTheyTakeBeforeTheConversion) {
   const std::string colon = encoder_.Source("Episode 1: Pilot.avi");
   const std::string question = encoder_.Source("What?.avi");
-  // 250 bytes, the longest a name here may be with its ".avi".
-  const std::string longName = encoder_.Source(std::string(246, 'l') + ".avi");
+  // 248 bytes: its output's name would be 258.
+  const std::string longName = encoder_.Source(std::string(244, 'l') + ".avi");
   encoder_.Script(test::SuccessfulScript());
   const CliResult result = Cli({"--output", DriveText(), colon, question, longName});
   EXPECT_EQ(result.exitCode, 0) << result.output;

@@ -62,6 +62,32 @@ TEST_F(CliTest, APipeNamedAsASourceIsRefusedAtOnceAndNeverHandedToTheEncoder) {
   EXPECT_EQ(result.exitCode, 1);
 }
 
+// Sets an environment variable, or unsets it, for as long as it lives.
+class VariableAs {
+ public:
+  VariableAs(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = ::getenv(name)) saved_ = old;
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~VariableAs() {
+    if (saved_) {
+      ::setenv(name_, saved_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  VariableAs(const VariableAs&) = delete;
+  VariableAs& operator=(const VariableAs&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
 // Another copy starting while this one makes its files: the other's start-up sweep removes what
 // copies that no longer run left, and must never take a file of this one's between its making and
 // its hold. strace widens that moment: each lock that the program takes waits a second and a
@@ -77,6 +103,10 @@ TEST_F(CliTest, AnotherCopysSweepNeverTakesAFileBetweenItsMakingAndItsHold) {
       "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\noutput 6000\nsleep 1000\n");
   const std::string a = encoder_.Source("a.avi");
   const std::filesystem::path printed = encoder_.Sources() / "printed.txt";
+  // A temporary folder of the test's own: the sweeps below never touch another program's.
+  const std::filesystem::path temporary = encoder_.Sources() / "temporary";
+  std::filesystem::create_directory(temporary);
+  const VariableAs temporaryFolder("TMPDIR", PathToUtf8(temporary));
   auto cli = platform::StartProcess(
       {strace,
        {"-f", "-o", "/dev/null", "-e", "trace=flock", "-e", "inject=flock:delay_enter=1500000",
@@ -92,7 +122,7 @@ TEST_F(CliTest, AnotherCopysSweepNeverTakesAFileBetweenItsMakingAndItsHold) {
   int filesTaken = 0;
   while (platform::IsProcessRunning(*cli)) {
     if (foldersTaken == 0) {
-      foldersTaken += RemoveAbandonedProgramFolders(platform::TempFolder());
+      foldersTaken += RemoveAbandonedProgramFolders(temporary);
     } else if (filesTaken == 0 || encoder_.RunningEncoders() > 0) {
       filesTaken += RemoveAbandonedOutputs(system, encoder_.Outputs(), none);
     }
@@ -105,25 +135,9 @@ TEST_F(CliTest, AnotherCopysSweepNeverTakesAFileBetweenItsMakingAndItsHold) {
   EXPECT_EQ(lines, ConvertedLine(a, Output("a")));
 }
 
-// Unsets an environment variable for as long as it lives.
-class WithoutVariable {
- public:
-  explicit WithoutVariable(const char* name) : name_(name) {
-    if (const char* value = ::getenv(name)) saved_ = value;
-    ::unsetenv(name);
-  }
-  ~WithoutVariable() {
-    if (saved_) ::setenv(name_, saved_->c_str(), 1);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
-
 TEST(UserFolders, WithoutAHomeThereAreNoneRatherThanFoldersAtTheRoot) {
-  const WithoutVariable home("HOME");
-  const WithoutVariable config("XDG_CONFIG_HOME");
+  const VariableAs home("HOME", std::nullopt);
+  const VariableAs config("XDG_CONFIG_HOME", std::nullopt);
   EXPECT_TRUE(platform::VideosFolder().empty());
   EXPECT_TRUE(platform::UserConfigFolder().empty());
 }

@@ -34,7 +34,7 @@ TEST_F(CliTest, ConvertsTheFilesInOrderAndPrintsEachFinalStatus) {
   EXPECT_EQ(some.exitCode, 1);
   // Why a file failed follows its line, indented, on standard error: in words, then the engine's.
   EXPECT_EQ(some.output, ConvertedLine(a, Output("a b")) + missing +
-                             "\tError: Cannot convert this file\n  The file is no longer there\n"
+                             "\tError: Cannot find the file\n  The file is no longer there\n"
                              "  the source does not exist\n" +
                              ConvertedLine(c, Output("c")));
   EXPECT_TRUE(some.summary.starts_with("2 converted \u00b7 1 failed \u00b7 ")) << some.summary;
@@ -261,8 +261,9 @@ TEST_F(CliTest, TheReasonsLinesEscapeTheNamesInThemAsTheStatusLinesDo) {
   if (!std::filesystem::exists(tricky)) GTEST_SKIP() << "no line breaks in names here";
   const std::string shown = PathToUtf8(encoder_.Sources()) + "/two\\nlines.avi";
   EXPECT_EQ(Cli({"--output", Outputs(), PathToUtf8(tricky)}).output,
-            shown + "\tError: Invalid data found when processing input\n"
-                    "  The file is damaged or is not a video\n  " +
+            shown +
+                "\tError: Cannot convert this file\n"
+                "  The file is damaged or is not a video\n  " +
                 shown + ": Invalid data found when processing input\n");
 }
 

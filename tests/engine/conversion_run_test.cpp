@@ -173,8 +173,8 @@ TEST_F(ConversionRunTest, WithoutAnEncoderEachRowSaysSoAndEachBatchLooksForItAga
   paths.encoderFolder.clear();
   batch.Run(searchPath, paths);
   // A missing source tells of itself first.
-  EXPECT_EQ(batch.Statuses(), (std::vector<std::string>{"Error: Cannot find FFmpeg",
-                                                        "Error: Cannot convert this file"}));
+  EXPECT_EQ(batch.Statuses(),
+            (std::vector<std::string>{"Error: Cannot find FFmpeg", "Error: Cannot find the file"}));
   EXPECT_NE(batch.rows[0].reason.find("install FFmpeg"), std::string::npos);
   EXPECT_EQ(batch.rows[1].reason, "the source does not exist");
   EXPECT_EQ(searchPath.starts, 0);
@@ -466,8 +466,7 @@ TEST_F(ConversionRunTest, ConvertedNeedsAWholeMp4AsLongAsTheSourceWhateverTheLog
        "Error: The converted file is incomplete"},
       {"a whole file of half the source's length", std::string(kDuration) + "output 6000 1.5\n",
        "Error: The converted file is incomplete"},
-      {"a whole file a little shorter", std::string(kDuration) + "output 6000 2.2\n",
-       "Converted"},
+      {"a whole file a little shorter", std::string(kDuration) + "output 6000 2.2\n", "Converted"},
       {"a source whose length the encoder only guessed",
        std::string(kDuration) +
            "say [warning] Estimating duration from bitrate, this may be inaccurate\n"

@@ -24,9 +24,9 @@ TEST(DriveNames, CharactersTheDrivesRefuseBecomeUnderscores) {
       {"a\"b*c/d<e>f\\g|h", "a_b_c_d_e_f_g_h"},
       {"line\nbreak\ttab\x7f", "line_break_tab\x7f"},
       {"Müller 映画 😀", "Müller 映画 😀"},
-      {"caf\xe9 \xc3", "caf_ _"},      // bytes that are not UTF-8
-      {"\xed\xa0\x80", "___"},        // a surrogate in UTF-8
-      {"\xc0\xaf", "__"},             // an overlong "/"
+      {"caf\xe9 \xc3", "caf_ _"},  // bytes that are not UTF-8
+      {"\xed\xa0\x80", "___"},     // a surrogate in UTF-8
+      {"\xc0\xaf", "__"},          // an overlong "/"
   };
   for (const auto& [name, taken] : cases) EXPECT_EQ(WithCharactersDrivesTake(name), taken) << name;
 }

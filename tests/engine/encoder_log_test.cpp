@@ -272,7 +272,7 @@ TEST(RefersToOtherFiles, TellsListsOfFilesFromVideos) {
       {"<mpd profiles=\"urn:mpeg:dash:profile:isoff-live:2011\">", true},
       {"<!--" + std::string(5000, '-') + "-->\n<MPD>", true},
       {"#!text before it\n<Mpd>", true},
-      {"ID3\x04\0\0\0\0\0\x05\0\0\0\0\0<mpd>", true},
+      {std::string("ID3\x04\0\0\0\0\0\x05\0\0\0\0\0<mpd>", 20), true},
       {"<CompositionPlaylist xmlns=\"http://www.smpte-ra.org/schemas/2067-3/2016\">", true},
       {std::string("\0\0\0\x20"
                    "ftypisom<MPD>",

@@ -60,8 +60,8 @@ TEST(Mp4Shape, AWholeFileTellsItsDurationAndACutOneNothing) {
       {"no media data", kStart + movie, false, 0},
       {"a movie box without its header", kStart + kMedia + Box("moov", Box("trak", "")), false, 0},
       {"bytes after the last box", kStart + kMedia + movie + "xyz", false, 0},
-      {"a movie header of unknown duration", kStart + kMedia + Box("moov", MovieHeader(0, 1000, 0xFFFFFFFF)),
-       false, 0},
+      {"a movie header of unknown duration",
+       kStart + kMedia + Box("moov", MovieHeader(0, 1000, 0xFFFFFFFF)), false, 0},
       {"no MP4 at all", std::string(6000, 'x'), false, 0},
       {"empty", "", false, 0},
   };

@@ -111,12 +111,13 @@ std::string Mp4File(std::size_t bytes, double seconds, bool whole) {
   constexpr std::size_t kSmallest = 200;
   if (bytes < kSmallest) return std::string(bytes, 'x');
   std::string header(4, '\0');  // version and flags
-  BigEndian(header, 0, 4);       // made
-  BigEndian(header, 0, 4);       // changed
-  BigEndian(header, 1000, 4);    // units a second
+  BigEndian(header, 0, 4);      // made
+  BigEndian(header, 0, 4);      // changed
+  BigEndian(header, 1000, 4);   // units a second
   BigEndian(header, static_cast<std::uint64_t>(seconds * 1000 + 0.5), 4);
   header.append(80, '\0');
-  const std::string start = Box("ftyp", std::string("isom") + std::string("\0\0\x02\0", 4) + "isom");
+  const std::string start =
+      Box("ftyp", std::string("isom") + std::string("\0\0\x02\0", 4) + "isom");
   const std::string movie = whole ? Box("moov", Box("mvhd", header)) : std::string();
   const std::size_t media = bytes - start.size() - movie.size();
   std::string file = start;

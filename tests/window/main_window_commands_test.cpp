@@ -94,7 +94,7 @@ TEST_F(MainWindowCommandsTest, EachRowComesIntoSightWhenItsConversionStarts) {
   view.outputFolder = PathToUtf8(files.Path());
   ConvertAndWait();
   EXPECT_EQ(view.scrolledTo, std::vector<int>({0, 1, 2}));
-  EXPECT_EQ(view.Statuses(), Texts(3, "Error: Cannot convert this file"));
+  EXPECT_EQ(view.Statuses(), Texts(3, "Error: Cannot find the file"));
   // The options are the settings dialog's boxes as the batch ends.
   EXPECT_EQ(endOfBatch.actions, Texts({"shutdown"}));
 }
@@ -179,7 +179,8 @@ TEST_F(MainWindowCommandsTest, EachRowTellsWhyItFailedAndHowLongItTookAndShowsIt
   view.outputFolder = PathToUtf8(encoder.Outputs());
   ConvertAndWait();
 
-  ASSERT_EQ(view.Statuses(), Texts(2, "Error: Cannot convert this file"));
+  ASSERT_EQ(view.Statuses(),
+            Texts({"Error: Cannot convert this file", "Error: Cannot find the file"}));
   // Why, in words, then the encoder's own line as it wrote it, and the time the row took.
   EXPECT_TRUE(view.tooltips[0].starts_with(broken + "\nThe file is damaged or is not a video\n" +
                                            broken +
