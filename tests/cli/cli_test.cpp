@@ -252,6 +252,38 @@ TEST_F(CliTest, AKeptLogNeverReplacesAListedFile) {
             std::string::npos);
 }
 
+// What users and broken tools leave in an output folder, and what a broken encoder leaves: each
+// is told for what it is.
+TEST_F(CliTest, ALeftoverListedToBeRescuedIsConvertedAndNeverSweptAway) {
+  encoder_.Script(test::SuccessfulScript());
+  const std::filesystem::path leftover =
+      encoder_.Outputs() / "tesselbrook-unfinished-zzzzzzzzzzzzzzzz.part";
+  test::WriteFile(leftover, "what a crash left");
+  const std::string listed = PathToUtf8(leftover);
+  EXPECT_EQ(Cli({"--output", Outputs(), listed}).output,
+            ConvertedLine(listed, Output("tesselbrook-unfinished-zzzzzzzzzzzzzzzz")));
+  EXPECT_EQ(test::ReadFile(leftover), "what a crash left");
+}
+
+TEST_F(CliTest, AManifestAsTheEncoderReadsItIsNoVideo) {
+  encoder_.Script(test::SuccessfulScript());
+  const std::filesystem::path manifest = encoder_.Sources() / "manifest.mp4";
+  test::WriteFile(manifest, "<!--" + std::string(5000, '-') + "-->\n<mpd></mpd>\n");
+  const std::string listed = PathToUtf8(manifest);
+  EXPECT_EQ(Cli({"--output", Outputs(), listed}).output, listed + "\tError: Not a video file\n");
+  EXPECT_FALSE(std::filesystem::exists(Output("manifest")));
+}
+
+TEST_F(CliTest, AFileCutShortIsNeverConvertedWhateverTheEncoderSays) {
+  // A whole summary and exit 0, and half a file.
+  encoder_.Script("say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\ncut 6000\n");
+  const std::string a = encoder_.Source("a.avi");
+  const CliResult result = Cli({"--output", Outputs(), a});
+  EXPECT_TRUE(result.output.starts_with(a + "\tError: The converted file is incomplete\n"))
+      << result.output;
+  EXPECT_FALSE(std::filesystem::exists(Output("a")));
+}
+
 TEST_F(CliTest, TheReasonsLinesEscapeTheNamesInThemAsTheStatusLinesDo) {
   encoder_.Script(
       "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\n"
