@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/file_names.h"
+#include "settings/files_at_once.h"
 #include "tests/window/main_window_fixture.h"
 #include "window/settings_dialog.h"
 
@@ -20,8 +21,8 @@ using Texts = std::vector<std::string>;
 class MainWindowCommandsTest : public MainWindowFixture {
  protected:
   // The settings dialog's rules, over a dialog of plain data, as the window's live options.
-  void MakeSettingsDialog() {
-    settings_ = std::make_unique<window::SettingsDialog>(store, settingsView_);
+  void MakeSettingsDialog(int processors = settings::ProcessorCount()) {
+    settings_ = std::make_unique<window::SettingsDialog>(store, settingsView_, processors);
     Window().SetSettingsDialog(settings_.get());
   }
   window::SettingsDialog& Settings() { return *settings_; }
@@ -164,6 +165,49 @@ TEST_F(MainWindowCommandsTest, AnErrorInAHandlerIsShownCaptionedWithTheTitleAndT
   view.chosenFiles.push_back({File("a.avi")});
   Window().ChooseFilesToAdd();
   EXPECT_EQ(view.rows.size(), 1u);
+}
+
+TEST_F(MainWindowCommandsTest, ABatchRunsAsManyFilesAtOnceAsTheDialogShowsWhereTheStoreRefusedIt) {
+  store.failingWrites = {"FilesAtOnce"};
+  MakeSettingsDialog(4);
+  Settings().FilesAtOnceChanged(2);
+  ASSERT_EQ(Settings().FilesAtOnce(), 2);
+  Window().AddFiles({PathOf("a.avi"), PathOf("b.avi")});
+  view.outputFolder = PathToUtf8(files.Path());
+  Window().Convert();
+  // Two at once: the bar shows the batch's percentage from the start.
+  EXPECT_EQ(view.progress.maximum, 100);
+  WaitForBatch();
+}
+
+// A logout, a shutdown or another program ends this one: the batch stops as on the close command,
+// and no power-off follows a batch that the user did not let end.
+TEST_F(MainWindowCommandsTest, ATerminationRequestStopsTheBatchWithoutTheEndOfBatchActions) {
+  MakeSettingsDialog();
+  Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox2, true);
+  encoder.Script(kLongFile);
+  Window().AddFiles({encoder.Source("a.avi")});
+  view.outputFolder = PathToUtf8(encoder.Outputs());
+  Window().Convert();
+  Window().TerminationRequested();
+  WaitForBatch();
+  EXPECT_EQ(view.Statuses(), Texts({"Stopped"}));
+  EXPECT_TRUE(endOfBatch.actions.empty());
+  EXPECT_EQ(encoder.RunningEncoders(), 0);
+}
+
+TEST_F(MainWindowCommandsTest, ABatchWhoseThreadCannotStartLeavesTheWindowAsItWas) {
+  Window().AddFiles({PathOf("a.avi")});
+  view.outputFolder = PathToUtf8(files.Path());
+  system.refuseThreads = true;
+  Window().Convert();
+  EXPECT_EQ(view.errors.size(), 1u);
+  EXPECT_FALSE(Window().BatchRunning());
+  EXPECT_EQ(view.buttons, kIdle);
+  // The next Convert runs.
+  system.refuseThreads = false;
+  ConvertAndWait();
+  EXPECT_EQ(view.Statuses(), Texts({"Error: Cannot find the file"}));
 }
 
 TEST_F(MainWindowCommandsTest, EachRowTellsWhyItFailedAndHowLongItTookAndShowsItsWholeLog) {

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "platform/system.h"
@@ -30,6 +32,13 @@ class WindowClockSystem : public System {
   std::uint32_t TickCount() override {
     if (windowNow && std::this_thread::get_id() == testThread_) return *windowNow;
     return System::TickCount();
+  }
+  // While set, the system starts no thread, as one out of threads does.
+  std::atomic<bool> refuseThreads{false};
+  std::thread StartThread(std::function<void()> work) override {
+    if (refuseThreads)
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    return System::StartThread(std::move(work));
   }
 
  private:
