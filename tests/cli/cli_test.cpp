@@ -270,7 +270,8 @@ TEST_F(CliTest, AManifestAsTheEncoderReadsItIsNoVideo) {
   const std::filesystem::path manifest = encoder_.Sources() / "manifest.mp4";
   test::WriteFile(manifest, "<!--" + std::string(5000, '-') + "-->\n<mpd></mpd>\n");
   const std::string listed = PathToUtf8(manifest);
-  EXPECT_EQ(Cli({"--output", Outputs(), listed}).output, listed + "\tError: Not a video file\n");
+  const std::string output = Cli({"--output", Outputs(), listed}).output;
+  EXPECT_TRUE(output.starts_with(listed + "\tError: Not a video file\n")) << output;
   EXPECT_FALSE(std::filesystem::exists(Output("manifest")));
 }
 

@@ -188,9 +188,13 @@ TEST_F(MainWindowCommandsTest, ATerminationRequestStopsTheBatchWithoutTheEndOfBa
   encoder.Script(kLongFile);
   Window().AddFiles({encoder.Source("a.avi")});
   view.outputFolder = PathToUtf8(encoder.Outputs());
-  Window().Convert();
-  Window().TerminationRequested();
-  WaitForBatch();
+  bool requested = false;
+  ConvertAndWait([&] {
+    if (requested || view.Statuses() != Texts({"Converting..."})) return;
+    Window().TerminationRequested();
+    requested = true;
+  });
+  EXPECT_TRUE(requested);
   EXPECT_EQ(view.Statuses(), Texts({"Stopped"}));
   EXPECT_TRUE(endOfBatch.actions.empty());
   EXPECT_EQ(encoder.RunningEncoders(), 0);
@@ -202,7 +206,7 @@ TEST_F(MainWindowCommandsTest, ABatchWhoseThreadCannotStartLeavesTheWindowAsItWa
   system.refuseThreads = true;
   Window().Convert();
   EXPECT_EQ(view.errors.size(), 1u);
-  EXPECT_FALSE(Window().BatchRunning());
+  ASSERT_FALSE(Window().BatchRunning());
   EXPECT_EQ(view.buttons, kIdle);
   // The next Convert runs.
   system.refuseThreads = false;
