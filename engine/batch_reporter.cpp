@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <string>
-#include <system_error>
 #include <utility>
 
 namespace tb {
@@ -103,9 +102,7 @@ std::filesystem::path BatchReporter::KeepLog(const std::filesystem::path& log) {
   if (log.empty() || !system_.FileExists(log)) return {};
   const std::filesystem::path kept =
       log.parent_path() / ("row-" + std::to_string(++keptLogs) + ".log");
-  std::error_code failed;
-  std::filesystem::rename(log, kept, failed);
-  return failed ? std::filesystem::path() : kept;
+  return system_.RenameReplacing(log, kept) ? kept : std::filesystem::path();
 }
 
 }  // namespace tb

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/file_names.h"
+#include "platform/text_encoding.h"
+
 namespace tb {
 
-std::vector<std::string> EncoderArguments(int preset, const std::string& source,
-                                          const std::string& destination, SourceSound sound,
-                                          int threads) {
+std::vector<std::string> EncoderArguments(int preset, const std::filesystem::path& source,
+                                          const std::filesystem::path& destination,
+                                          SourceSound sound, int threads) {
   std::vector<std::string> arguments(kEncoderLogArguments.begin(), kEncoderLogArguments.end());
-  const std::vector<std::string> own = BuildPresetArgumentList(preset, source, destination, sound);
+  const std::vector<std::string> own =
+      BuildPresetArgumentList(preset, PathToUtf8(source), PathToUtf8(destination), sound);
   arguments.insert(arguments.end(), own.begin(), own.end());
   const auto option = std::find(arguments.begin(), arguments.end(), "-threads");
   if (threads > 0 && option != arguments.end() && option + 1 != arguments.end()) {
@@ -24,11 +28,22 @@ int EncoderThreads(int encodersAtOnce, int processors) {
   return std::max(1, processors / encodersAtOnce);
 }
 
-std::vector<std::string> ProbeArguments(const std::vector<std::string>& sources) {
+std::vector<std::string> ProbeArguments(const std::vector<std::filesystem::path>& sources) {
   std::vector<std::string> arguments{"-nostdin"};
   arguments.insert(arguments.end(), kEncoderLogArguments.begin(), kEncoderLogArguments.end());
-  for (const std::string& source : sources) arguments.insert(arguments.end(), {"-i", source});
+  for (const std::filesystem::path& source : sources) {
+    arguments.insert(arguments.end(), {"-i", PathToUtf8(source)});
+  }
   return arguments;
+}
+
+std::vector<std::string> EchoedNames(const std::vector<std::filesystem::path>& paths) {
+  std::vector<std::string> names;
+  for (const std::filesystem::path& path : paths) {
+    names.push_back(PathToUtf8(path));
+    names.push_back(platform::EncoderTextToUtf8(names.back()));
+  }
+  return names;
 }
 
 }  // namespace tb

@@ -260,10 +260,7 @@ void EncoderLogScanner::TakeLine(std::string_view written) {
   if (message.find("Estimating duration from bitrate") != std::string::npos) {
     durationEstimated_ = true;
   }
-  if (message.find("Error writing trailer") != std::string::npos ||
-      message.find("Error closing file") != std::string::npos) {
-    sawOutputFileError_ = true;
-  }
+  if (IsOutputFileError(message)) sawOutputFileError_ = true;
 
   if (sawDuration_ && !durationEnded_) {
     // The duration's end marker may stand on a later line: the text runs on across the lines.

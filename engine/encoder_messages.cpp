@@ -1,5 +1,6 @@
 #include "engine/encoder_messages.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tb {
@@ -24,6 +25,10 @@ const std::vector<std::string_view> kErrorPatterns{
     kNoSoundInSource,
     "Stream map '0:v:0' matches no streams",  // a source without picture
 };
+
+// Case-sensitive substrings of a message about an output file.
+constexpr std::array<std::string_view, 2> kOutputFileErrors{"Error writing trailer",
+                                                            "Error closing file"};
 
 struct KnownPart {
   FailureCause cause;
@@ -68,6 +73,11 @@ std::string NormalizeErrorText(std::string_view pattern) {
   }
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = char(text[0] - 'a' + 'A');
   return text;
+}
+
+bool IsOutputFileError(std::string_view message) {
+  return std::any_of(kOutputFileErrors.begin(), kOutputFileErrors.end(),
+                     [&](std::string_view part) { return message.find(part) != message.npos; });
 }
 
 FailureCause CauseIn(std::string_view words) {

@@ -23,6 +23,11 @@ struct Preset {
   const char* level;
   const char* peakBitRate;
   const char* bufferBits;
+  // x264's own preset: the speed whose picture is worth its processor time at this frame and rate
+  // (measured by bench/picture_per_cpu.sh).
+  const char* encoderSpeed;
+  // What the console's decoder takes besides Main profile at the level.
+  enum class Decoder { Full, Handheld } decoder;
 };
 
 // The labels say "48 kHz" for every preset, while the last four resample to 44100 Hz: the labels
@@ -35,20 +40,22 @@ struct Preset {
 // second exactly); the Vita's 2040-macroblock frame needs 3.1. The PSP plays no more than 3.0,
 // the PS3 and the Vita no more than 4.1. The peak rate is three times the average, and the buffer
 // holds one second of it: both within every level's limits here, where a buffer of two seconds
-// would push the PS3's two HD presets a level higher.
+// would push the PS3's two HD presets a level higher. x264 itself keeps its reference frames
+// within the level's buffer.
+using enum Preset::Decoder;
 constexpr std::array<Preset, kPresetCount> kPresets{{
     {"Sony PS3 HD 1080p - 1920x1080, MPEG4 H.264, 5 Mbit/s - AAC, 320 Kbit/s, 48 kHz", "30.010000",
-     1920, 1080, 1, 1, "5000000", "320000", "48000", "40", "15000000", "15000000"},
+     1920, 1080, 1, 1, "5000000", "320000", "48000", "40", "15000000", "15000000", "faster", Full},
     {"Sony PS3 HD 720p - 1280x720, MPEG4 H.264, 3.5 Mbit/s - AAC, 192 Kbit/s, 48 kHz", "30.010000",
-     1280, 720, 1, 1, "3500000", "192000", "48000", "32", "10500000", "10500000"},
+     1280, 720, 1, 1, "3500000", "192000", "48000", "32", "10500000", "10500000", "faster", Full},
     {"Sony PS3 PAL TV - 720x576, MPEG4 H.264, 1.5 Mbit/s - AAC, 128 Kbit/s, 48 kHz", "25.000000",
-     720, 576, 16, 15, "1500000", "128000", "44100", "30", "4500000", "4500000"},
+     720, 576, 16, 15, "1500000", "128000", "44100", "30", "4500000", "4500000", "faster", Full},
     {"Sony PS3 NTSC TV - 720x480, MPEG4 H.264, 1.5 Mbit/s - AAC, 128 Kbit/s, 48 kHz", "29.970000",
-     720, 480, 8, 9, "1500000", "128000", "44100", "30", "4500000", "4500000"},
+     720, 480, 8, 9, "1500000", "128000", "44100", "30", "4500000", "4500000", "faster", Full},
     {"Sony PSP - 480x272, MPEG4 H.264, 1.5 Mbit/s - AAC, 128 Kbit/s, 48 kHz", "29.970000", 480, 272,
-     1, 1, "1500000", "128000", "44100", "30", "4500000", "4500000"},
+     1, 1, "1500000", "128000", "44100", "30", "4500000", "4500000", "faster", Handheld},
     {"Sony PS Vita - 960x544, MPEG4 H.264, 1.5 Mbit/s - AAC, 128 Kbit/s, 48 kHz", "29.970000", 960,
-     544, 1, 1, "1500000", "128000", "44100", "31", "4500000", "4500000"},
+     544, 1, 1, "1500000", "128000", "44100", "31", "4500000", "4500000", "faster", Full},
 }};
 
 // Comes before the fit: an interlaced frame scaled as it is shows its two fields as combs on every
@@ -110,41 +117,32 @@ std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::str
   } else {
     arguments.insert(arguments.end(), {"-map", "0:v:0", "-map", "0:a:0"});
   }
-  arguments.insert(
-      arguments.end(),
-      {"-ss",         "0.00",
-       "-vcodec",     "libx264",
-       "-preset",     "faster",
-       "-profile:v",  "main",
-       "-level",      preset.level,
-       "-pix_fmt",    "yuv420p",
-       "-b-pyramid",  "1",
-       "-wpredp",     "1",
-       "-mixed-refs", "1",
-       "-me_method",  "umh",
-       "-partitions", "+parti4x4+partp8x8+partb8x8",
-       "-bf",         "3",
-       "-refs",       "2",
-       "-trellis",    "2",
-       "-subq",       "7",
-       "-brd_scale",  "1",
-       "-me_range",   "16",
-       "-qscale",     "5",
-       "-keyint_min", "25",
-       "-qcomp",      "0.6",
-       "-r",          preset.frameRate,
-       "-s",          std::to_string(preset.width) + "x" + std::to_string(preset.height),
-       "-b:v",        preset.videoBitRate,
-       "-maxrate",    preset.peakBitRate,
-       "-bufsize",    preset.bufferBits,
-       "-vf",         std::string(kDeinterlaceFilter) + "," + FitFilter(preset),
-       "-acodec",     "aac",
-       "-b:a",        preset.audioBitRate,
-       "-ar",         preset.sampleRate,
-       "-ac",         "2",
-       "-f",          "mp4",
-       "-async",      "1",
-       "-threads",    "0"});
+  arguments.insert(arguments.end(),
+                   {"-ss", "0.00", "-vcodec", "libx264", "-preset", preset.encoderSpeed,
+                    "-profile:v", "main", "-level", preset.level, "-pix_fmt", "yuv420p"});
+  if (preset.decoder == Handheld) {
+    // The PSP's decoder is the strictest: streams known to play on it keep no B-frame as a
+    // reference and use no weighted prediction (and no more than three references, which x264's
+    // presets up to "medium" keep to).
+    arguments.insert(arguments.end(), {"-b-pyramid", "none", "-wpredp", "0"});
+  } else {
+    // B-frames kept as references only in the strict form that Blu-ray discs use.
+    arguments.insert(arguments.end(), {"-b-pyramid", "strict"});
+  }
+  arguments.insert(arguments.end(),
+                   {"-r",       preset.frameRate,
+                    "-s",       std::to_string(preset.width) + "x" + std::to_string(preset.height),
+                    "-b:v",     preset.videoBitRate,
+                    "-maxrate", preset.peakBitRate,
+                    "-bufsize", preset.bufferBits,
+                    "-vf",      std::string(kDeinterlaceFilter) + "," + FitFilter(preset),
+                    "-acodec",  "aac",
+                    "-b:a",     preset.audioBitRate,
+                    "-ar",      preset.sampleRate,
+                    "-ac",      "2",
+                    "-f",       "mp4",
+                    "-async",   "1",
+                    "-threads", "0"});
   if (sound == SourceSound::Absent) arguments.push_back("-shortest");
   arguments.push_back(destination);
   return arguments;

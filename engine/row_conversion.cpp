@@ -80,9 +80,7 @@ void RowConversion::Convert() {
     // made under that name.
     const std::filesystem::path firstTry =
         logFile_.parent_path() / ("row-" + std::to_string(row_ + 1) + "-with-sound.log");
-    std::error_code failed;
-    std::filesystem::rename(logFile_, firstTry, failed);
-    system.DeleteFileForced(failed ? logFile_ : firstTry);
+    system.DeleteFileForced(system.RenameReplacing(logFile_, firstTry) ? firstTry : logFile_);
     StartEncoder(SourceSound::Absent);
   }
   Judge();
@@ -90,16 +88,14 @@ void RowConversion::Convert() {
 
 void RowConversion::StartEncoder(SourceSound sound) {
   if (failure_) return;
-  const std::string source = PathToUtf8(source_);
-  // The name it writes under, not the final one: the encoder echoes the names as it is given them.
-  const std::string destination = PathToUtf8(output_.file);
   encoder_ = std::make_unique<EncoderSupervision>(shared_.system, shared_.control, shared_.reporter,
                                                   row_, logFile_, output_.file, limit_);
-  // The encoder echoes both names; the scanner leaves them out of what it reads as messages.
-  encoder_->Run(shared_.setup.encoderFolder,
-                EncoderArguments(preset_, source, destination, sound, shared_.setup.encoderThreads),
-                {source, destination, platform::EncoderTextToUtf8(source),
-                 platform::EncoderTextToUtf8(destination)});
+  // The encoder echoes both names as it is given them: the temporary one it writes under, not the
+  // final one.
+  encoder_->Run(
+      shared_.setup.encoderFolder,
+      EncoderArguments(preset_, source_, output_.file, sound, shared_.setup.encoderThreads),
+      EchoedNames({source_, output_.file}));
   failure_ = encoder_->Failure();
 }
 

@@ -49,12 +49,9 @@ UnfinishedOutput CreateUnfinishedOutput(System& system, const std::filesystem::p
 int RemoveAbandonedOutputs(System& system, const std::filesystem::path& folder,
                            const ListedSources& sources) {
   int removed = 0;
-  std::error_code unreadable;
-  for (std::filesystem::directory_iterator entry(folder, unreadable), end;
-       !unreadable && entry != end; entry.increment(unreadable)) {
-    if (IsUnfinishedOutputName(PathToUtf8(entry->path().filename())) &&
-        !sources.Holds(entry->path())) {
-      if (system.RemoveIfAbandoned(entry->path())) ++removed;
+  for (const std::filesystem::path& entry : platform::FolderEntries(folder)) {
+    if (IsUnfinishedOutputName(PathToUtf8(entry.filename())) && !sources.Holds(entry)) {
+      if (system.RemoveIfAbandoned(entry)) ++removed;
     }
   }
   return removed;

@@ -76,7 +76,7 @@ class MainWindow : public QWidget, public window::MainWindowView {
   FileListModel* LvItems;
 
   // MainWindowView
-  int AppendFileIcon(const std::string& path) override;
+  int AppendFileIcon(const std::filesystem::path& file) override;
   void AppendRows(const std::vector<window::FileRow>& rows) override;
   void RemoveRows(int first, int count) override;
   void ClearRows() override;
@@ -93,7 +93,7 @@ class MainWindow : public QWidget, public window::MainWindowView {
   void EnableButton(RunButton button, bool enabled) override;
   bool ButtonHasFocus(RunButton button) const override;
   void FocusButton(RunButton button) override;
-  std::vector<std::string> ChooseVideoFiles(const std::string& folder) override;
+  std::vector<std::filesystem::path> ChooseVideoFiles(const std::filesystem::path& folder) override;
   std::optional<std::string> BrowseForFolder(const std::string& title,
                                              const std::string& folder) override;
   void ShowSettingsDialog() override;

@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/files.h"
 #include "settings/preferences.h"
 #include "win32/desktop.h"
 #include "win32/main_window.h"
@@ -66,9 +67,9 @@ bool Offer(const std::filesystem::path& signals, const char* file, const RECT& p
     line(place);
     for (const RECT& window : over) line(window);
   }
-  std::filesystem::rename(signals / "picture.new", signals / "picture");
+  if (!tb::platform::RenameReplacing(signals / "picture.new", signals / "picture")) return false;
   const DWORD start = GetTickCount();
-  while (std::filesystem::exists(signals / "picture")) {
+  while (tb::platform::FileExists(signals / "picture")) {
     if (GetTickCount() - start > 60000) return false;
     tb::win32::WaitForEvents({}, 50);
   }

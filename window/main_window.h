@@ -99,10 +99,9 @@ class MainWindow {
   void ShowBatchEvents(const std::vector<BatchEvent>& events);
   // Files and folders dropped on the list: each folder gives the video files inside it, and only
   // video files are added.
-  void FilesDropped(const std::vector<std::string>& paths);
-  // The program's arguments (its own name first): the files and folders named there are added as
-  // dropped ones are.
-  void CommandLineFiles(const std::vector<std::string>& arguments);
+  void FilesDropped(const std::vector<std::filesystem::path>& paths);
+  // The files and folders named on the program's command line: added as dropped ones are.
+  void CommandLineFiles(const std::vector<std::filesystem::path>& named);
 
   bool BatchRunning() const { return batchRunning_; }
   // The close command came, or the window was closed.
@@ -113,7 +112,7 @@ class MainWindow {
 
   // Adds the files as Add does: a path already listed, or named twice, is added once; the others
   // are appended in the given order, each with its icon, its size text and "Ready...".
-  void AddFiles(const std::vector<std::string>& files);
+  void AddFiles(const std::vector<std::filesystem::path>& files);
 
   const FileList& Rows() const { return rows_; }
   bool ButtonEnabled(RunButton button) const;
@@ -131,7 +130,7 @@ class MainWindow {
   bool ShutdownWhenDone() const;
 
  private:
-  void AddVideoFiles(const std::vector<std::string>& paths);
+  void AddVideoFiles(const std::vector<std::filesystem::path>& paths);
   void RemoveSelectedRows();
   void AskForOutputFolder();
   void OpenOutputFolderInShell();

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "platform/file_names.h"
 #include "window/main_window.h"
 
 namespace tb::window {
@@ -75,8 +76,8 @@ SampleBatch SampleBatchIn(const std::string& videosFolder, char separator) {
 }
 
 void ShowSampleBatch(MainWindow& window, const SampleBatch& batch) {
-  std::vector<std::string> paths;
-  for (const SampleFile& file : batch.files) paths.push_back(file.path);
+  std::vector<std::filesystem::path> paths;
+  for (const SampleFile& file : batch.files) paths.push_back(Utf8ToPath(file.path));
   window.AddFiles(paths);
   for (RunButton button :
        {RunButton::AddFiles, RunButton::Convert, RunButton::Remove, RunButton::ClearAll}) {

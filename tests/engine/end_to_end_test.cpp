@@ -151,6 +151,8 @@ struct PresetCase {
   const char* peakKbits;
   const char* bufferKbits;
   Source source;
+  // The PSP's decoder, the strictest of the consoles'.
+  bool handheld = false;
 };
 
 void PrintTo(const PresetCase& c, std::ostream* out) {
@@ -168,8 +170,8 @@ const PresetCase kPresetCases[] = {
     {2, "720", "576", "25/1", "1500", "128", "44100", "4:3", 30, 41, "4500", "4500", InterlacedPal},
     {3, "720", "480", "2997/100", "1500", "128", "44100", "4:3", 30, 41, "4500", "4500",
      UprightPhone},
-    {4, "480", "272", "2997/100", "1500", "128", "44100", "30:17", 30, 30, "4500", "4500",
-     FullHd25},
+    {4, "480", "272", "2997/100", "1500", "128", "44100", "30:17", 30, 30, "4500", "4500", FullHd25,
+     true},
     {5, "960", "544", "2997/100", "1500", "128", "44100", "30:17", 31, 41, "4500", "4500",
      InterlacedPal},
 };
@@ -252,6 +254,13 @@ TEST_P(PresetOutput, IsProgressiveMainProfileH264AtItsLevelWithBoundedPeaksAndSt
   EXPECT_LE(c.level, c.consoleLevel);
   EXPECT_NE(Log().find("profile Main, level "), std::string::npos) << Log();
   EXPECT_EQ(Log().find("level limit"), std::string::npos) << Log();
+  // What streams known to play on a PSP keep to: no B-frame kept as a reference, no weighted
+  // prediction, at most three reference frames.
+  if (c.handheld) {
+    EXPECT_EQ(test::X264Setting(bytes, "b_pyramid"), "0");
+    EXPECT_EQ(test::X264Setting(bytes, "weightp"), "0");
+    EXPECT_LE(header.at("max_num_ref_frames"), 3);
+  }
 
   // Whole frames: coded as such, and an interlaced source's combs gone. (idet's verdict on a
   // progressive source says nothing: it takes testsrc2's fine lines for combs.)

@@ -17,12 +17,16 @@ TEST(Presets, EachArgumentListFillsTheCommonWordsWithItsOwnValues) {
   struct Case {
     int index;
     const char* level;
-    Arguments values;  // from "-r" to the sample rate
+    const char* speed;  // x264's preset
+    Arguments decoder;  // what the console's decoder needs besides the profile and the level
+    Arguments values;   // from "-r" to the sample rate
     const char* labelStart;
   };
   const Case cases[] = {
       {0,
        "40",
+       "faster",
+       {"-b-pyramid", "strict"},
        {"-r", "30.010000", "-s", "1920x1080", "-b:v", "5000000", "-maxrate", "15000000", "-bufsize",
         "15000000", "-vf",
         "bwdif=mode=send_frame:deint=interlaced,scale=w='2*round(min(1920,1080*dar)/"
@@ -31,6 +35,8 @@ TEST(Presets, EachArgumentListFillsTheCommonWordsWithItsOwnValues) {
        "Sony PS3 HD 1080p - 1920x1080"},
       {1,
        "32",
+       "faster",
+       {"-b-pyramid", "strict"},
        {"-r", "30.010000", "-s", "1280x720", "-b:v", "3500000", "-maxrate", "10500000", "-bufsize",
         "10500000", "-vf",
         "bwdif=mode=send_frame:deint=interlaced,scale=w='2*round(min(1280,720*dar)/"
@@ -39,6 +45,8 @@ TEST(Presets, EachArgumentListFillsTheCommonWordsWithItsOwnValues) {
        "Sony PS3 HD 720p - 1280x720"},
       {2,
        "30",
+       "faster",
+       {"-b-pyramid", "strict"},
        {"-r", "25.000000", "-s", "720x576", "-b:v", "1500000", "-maxrate", "4500000", "-bufsize",
         "4500000", "-vf",
         "bwdif=mode=send_frame:deint=interlaced,scale=w='2*round(min(720,576*dar*15/16)/"
@@ -47,6 +55,8 @@ TEST(Presets, EachArgumentListFillsTheCommonWordsWithItsOwnValues) {
        "Sony PS3 PAL TV - 720x576"},
       {3,
        "30",
+       "faster",
+       {"-b-pyramid", "strict"},
        {"-r", "29.970000", "-s", "720x480", "-b:v", "1500000", "-maxrate", "4500000", "-bufsize",
         "4500000", "-vf",
         "bwdif=mode=send_frame:deint=interlaced,scale=w='2*round(min(720,480*dar*9/8)/"
@@ -55,6 +65,8 @@ TEST(Presets, EachArgumentListFillsTheCommonWordsWithItsOwnValues) {
        "Sony PS3 NTSC TV - 720x480"},
       {4,
        "30",
+       "faster",
+       {"-b-pyramid", "none", "-wpredp", "0"},
        {"-r", "29.970000", "-s", "480x272", "-b:v", "1500000", "-maxrate", "4500000", "-bufsize",
         "4500000", "-vf",
         "bwdif=mode=send_frame:deint=interlaced,scale=w='2*round(min(480,272*dar)/"
@@ -63,6 +75,8 @@ TEST(Presets, EachArgumentListFillsTheCommonWordsWithItsOwnValues) {
        "Sony PSP - 480x272"},
       {5,
        "31",
+       "faster",
+       {"-b-pyramid", "strict"},
        {"-r", "29.970000", "-s", "960x544", "-b:v", "1500000", "-maxrate", "4500000", "-bufsize",
         "4500000", "-vf",
         "bwdif=mode=send_frame:deint=interlaced,scale=w='2*round(min(960,544*dar)/"
@@ -75,26 +89,9 @@ TEST(Presets, EachArgumentListFillsTheCommonWordsWithItsOwnValues) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     const Arguments encoding = Joined({
-        {"-ss",         "0.00",
-         "-vcodec",     "libx264",
-         "-preset",     "faster",
-         "-profile:v",  "main",
-         "-level",      c.level,
-         "-pix_fmt",    "yuv420p",
-         "-b-pyramid",  "1",
-         "-wpredp",     "1",
-         "-mixed-refs", "1",
-         "-me_method",  "umh",
-         "-partitions", "+parti4x4+partp8x8+partb8x8",
-         "-bf",         "3",
-         "-refs",       "2",
-         "-trellis",    "2",
-         "-subq",       "7",
-         "-brd_scale",  "1",
-         "-me_range",   "16",
-         "-qscale",     "5",
-         "-keyint_min", "25",
-         "-qcomp",      "0.6"},
+        {"-ss", "0.00", "-vcodec", "libx264", "-preset", c.speed, "-profile:v", "main", "-level",
+         c.level, "-pix_fmt", "yuv420p"},
+        c.decoder,
         c.values,
         {"-ac", "2", "-f", "mp4", "-async", "1", "-threads", "0"},
     });
@@ -144,7 +141,7 @@ TEST(BuildPresetArgumentList, MakesEachPathOneWholeArgumentWhateverItHolds) {
     EXPECT_EQ(arguments[3], "-i");
     EXPECT_EQ(arguments[4], source);
     EXPECT_EQ(arguments.back(), destination);
-    EXPECT_EQ(arguments.size(), sound == SourceSound::Present ? 76u : 81u);
+    EXPECT_EQ(arguments.size(), sound == SourceSound::Present ? 50u : 55u);
   }
 }
 

@@ -285,7 +285,7 @@ TEST_F(MainWindowTest, NamesThatAreNotUtf8KeepTheirBytesFromTheDropToTheRun) {
   DropUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(folder.Path().string()) +
                               "/caf%E9.avi")});
   ASSERT_EQ(Form().LvItems->Count(), 1);
-  EXPECT_EQ(Form().Logic().Rows().At(0).caption, (folder / name).string());
+  EXPECT_EQ(Form().Logic().Rows().At(0).source, folder / name);
   EXPECT_EQ(Form().LvItems->At(0).sizeText, "3 bytes");
 
   // The output folder's text keeps its bytes as well, until the user changes it.

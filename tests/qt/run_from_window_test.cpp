@@ -36,7 +36,7 @@ class RunFromWindowTest : public WindowFixture {
   void AddSources(const std::vector<std::string>& names) {
     std::vector<std::string> files;
     for (const std::string& name : names) files.push_back(encoder.Source(name));
-    Form().Logic().AddFiles(files);
+    Form().Logic().AddFiles(Paths(files));
   }
   ButtonStates Buttons() {
     return {Form().btnAddFiles->isEnabled(), Form().btnConvert->isEnabled(),

@@ -86,7 +86,7 @@ TEST_F(MainWindowCommandsTest, EachRowComesIntoSightWhenItsConversionStarts) {
   // Sources that do not exist: no encoder starts, and every row ends in an error.
   Texts sources;
   for (const char* name : {"a.avi", "b.avi", "c.avi"}) sources.push_back(PathOf(name));
-  Window().AddFiles(sources);
+  Window().AddFiles(Paths(sources));
   Window().SetRowStatus(1, "Converted");
   EXPECT_TRUE(view.scrolledTo.empty());
 
@@ -222,7 +222,7 @@ TEST_F(MainWindowCommandsTest, EachRowTellsWhyItFailedAndHowLongItTookAndShowsIt
       "say {source}: Invalid data found when processing input\nexit 1\n");
   const std::string broken = encoder.Source("broken.avi");
   const std::string missing = PathOf("missing.avi");
-  Window().AddFiles({broken, missing});
+  Window().AddFiles(Paths({broken, missing}));
   EXPECT_EQ(view.tooltips.count(0), 0u);  // a new row's tooltip is its path, given with the row
   view.outputFolder = PathToUtf8(encoder.Outputs());
   ConvertAndWait();
@@ -261,7 +261,7 @@ TEST_F(MainWindowCommandsTest, StopEndsTheBatchWithTheButtonsInTurnAndTheEndOfBa
   Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox2, true);
   WriteFile(encoder.SoundFile(), "RIFF");
   encoder.Script(kLongFile);
-  Window().AddFiles({encoder.Source("a.avi"), encoder.Source("b.avi")});
+  Window().AddFiles(Paths({encoder.Source("a.avi"), encoder.Source("b.avi")}));
   view.outputFolder = PathToUtf8(encoder.Outputs());
   std::map<RunButton, bool> whileRunning, afterStop;
   ConvertAndWait([&] {
@@ -283,7 +283,7 @@ TEST_F(MainWindowCommandsTest, TheCloseStopsTheBatchReturnsOnceItHasEndedAndStil
   Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox1, false);
   Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox2, true);
   encoder.Script(kLongFile);
-  Window().AddFiles({encoder.Source("a.avi"), encoder.Source("b.avi")});
+  Window().AddFiles(Paths({encoder.Source("a.avi"), encoder.Source("b.avi")}));
   view.outputFolder = PathToUtf8(encoder.Outputs());
   ConvertAndWait([&] {
     if (Window().ProgressMaximum() > 0 && !Window().Closed()) Window().Close();
@@ -298,7 +298,7 @@ TEST_F(MainWindowCommandsTest, ConvertDuringABatchStartsNoSecondBatchAndAnotherC
   MakeSettingsDialog();
   Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox1, false);
   encoder.Script(SuccessfulScript());
-  Window().AddFiles({encoder.Source("a.avi"), encoder.Source("b.avi")});
+  Window().AddFiles(Paths({encoder.Source("a.avi"), encoder.Source("b.avi")}));
   view.outputFolder = PathToUtf8(encoder.Outputs());
   ConvertAndWait([&] { Window().Convert(); });
   EXPECT_EQ(view.statusChanges,
@@ -314,7 +314,7 @@ TEST_F(MainWindowCommandsTest, TheOptionsAreReadWhenTheBatchEnds) {
   // The sound is asked for, but there is no sound file.
   Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox1, true);
   encoder.Script(SuccessfulScript());
-  Window().AddFiles({encoder.Source("a.avi")});
+  Window().AddFiles(Paths({encoder.Source("a.avi")}));
   view.outputFolder = PathToUtf8(encoder.Outputs());
   ConvertAndWait([&] { Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox2, true); });
   EXPECT_EQ(endOfBatch.actions, Texts({"shutdown"}));
@@ -325,7 +325,7 @@ TEST_F(MainWindowCommandsTest, ABatchGoesOnWhileADialogIsOpen) {
   MakeSettingsDialog();
   Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox1, false);
   encoder.Script(SuccessfulScript());
-  Window().AddFiles({encoder.Source("a.avi"), encoder.Source("b.avi")});
+  Window().AddFiles(Paths({encoder.Source("a.avi"), encoder.Source("b.avi")}));
   view.outputFolder = PathToUtf8(encoder.Outputs());
   // The dialog holds the window's thread, showing nothing of the batch, until both rows' outputs
   // are written.
