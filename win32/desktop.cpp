@@ -111,7 +111,8 @@ std::optional<std::string> Desktop::BrowseForFolder(const std::string& title,
   if (!Shown(dialog.pointer->Show(owner))) return std::nullopt;
   Released<IShellItem> chosen;
   if (FAILED(dialog.pointer->GetResult(&chosen.pointer))) return std::nullopt;
-  std::string folder = FileSystemPath(chosen.pointer);
+  // The output folder is the text of its box.
+  std::string folder = Narrow(FileSystemPath(chosen.pointer).native());
   if (folder.empty()) return std::nullopt;
   return folder;
 }
