@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <set>
 #include <system_error>
 #include <thread>
 
+#include "engine/unfinished_output.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/processes.h"
@@ -214,15 +216,23 @@ TEST_F(ConversionRunTest, StopEndsTheCurrentRowDeletesItsOutputAndKeepsTheRest) 
 }
 
 TEST_F(ConversionRunTest, StopAfterTheEncoderHasEndedStillDeletesTheFinishedOutput) {
+  // Stop comes as the row looks at its finished output, once its encoder has ended: not at a
+  // moment that depends on how fast the machine is.
+  class StopOnceEnded : public System {
+   public:
+    std::function<void()> stop;
+    std::int64_t FileSizeOf(const std::filesystem::path& file) override {
+      const std::int64_t size = System::FileSizeOf(file);
+      if (stop && size == 6000 && IsUnfinishedOutputName(PathToUtf8(file.filename()))) stop();
+      return size;
+    }
+  } stopping;
+  stopping.stop = [&] {
+    if (!batch.Stopped() && encoder.RunningEncoders() == 0) batch.Stop();
+  };
   encoder.Script(SuccessfulScript(6000));
   batch.AddRow(encoder.Source("a.avi"));
-  batch.onDispatch = [&] {
-    if (!batch.Stopped() && encoder.RunningEncoders() == 0 &&
-        !encoder.UnfinishedOutputs().empty()) {
-      batch.Stop();
-    }
-  };
-  Run();
+  Run(stopping);
   EXPECT_EQ(batch.rows[0].status, "Stopped");
   EXPECT_FALSE(std::filesystem::exists(Output("a")));
   EXPECT_TRUE(encoder.UnfinishedOutputs().empty());
