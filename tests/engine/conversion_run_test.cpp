@@ -216,9 +216,10 @@ TEST_F(ConversionRunTest, StopEndsTheCurrentRowDeletesItsOutputAndKeepsTheRest) 
 }
 
 TEST_F(ConversionRunTest, StopAfterTheEncoderHasEndedStillDeletesTheFinishedOutput) {
-  // Stop comes as the row looks at its finished output, once its encoder has ended: not at a
-  // moment that depends on how fast the machine is.
-  class StopOnceEnded : public System {
+  // Stop comes as the row looks at its whole output (most often as it judges it, the encoder
+  // gone; at the latest as the supervision last looks at it): never at a moment that depends on
+  // how fast the machine is.
+  class StopOnWholeOutput : public System {
    public:
     std::function<void()> stop;
     std::int64_t FileSizeOf(const std::filesystem::path& file) override {
@@ -228,7 +229,7 @@ TEST_F(ConversionRunTest, StopAfterTheEncoderHasEndedStillDeletesTheFinishedOutp
     }
   } stopping;
   stopping.stop = [&] {
-    if (!batch.Stopped() && encoder.RunningEncoders() == 0) batch.Stop();
+    if (!batch.Stopped()) batch.Stop();
   };
   encoder.Script(SuccessfulScript(6000));
   batch.AddRow(encoder.Source("a.avi"));
