@@ -54,32 +54,82 @@ bool IsNameMarker(std::string_view line, std::size_t at) {
   return at + 2 < line.size() && line[at] == kNameStart && line[at + 2] == kNameEnd;
 }
 
+// The level that a "[word] " names, as a text that outlives the line; empty for any other word.
+std::string_view LevelNamed(std::string_view word) {
+  static constexpr std::array<std::string_view, 9> kLevels{
+      "quiet", "panic", "fatal", "error", "warning", "info", "verbose", "debug", "trace"};
+  const auto level = std::find(kLevels.begin(), kLevels.end(), word);
+  return level == kLevels.end() ? std::string_view() : *level;
+}
+
+// The name in a "[name @ address] " that a message may begin with: what wrote it (a muxer, an
+// encoder, from FFmpeg 6.1 on most of the encoder's own messages: "[out#0/mp4 @ 0x55aa...] ").
+// Empty when the text at `at` is no such prefix; `end` is then left alone.
+std::string_view ContextName(std::string_view line, std::size_t at, std::size_t& end) {
+  if (at >= line.size() || line[at] != '[') return {};
+  const std::size_t close = line.find("] ", at);
+  if (close == std::string_view::npos) return {};
+  const std::string_view inside = line.substr(at + 1, close - at - 1);
+  // The address as the C library prints it: "0x55aa4a19aa80", or "000001d2c0a8f6c0" on Windows.
+  const std::size_t separator = inside.rfind(" @ ");
+  if (separator == 0 || separator == std::string_view::npos) return {};
+  std::string_view address = inside.substr(separator + 3);
+  const bool prefixed = address.starts_with("0x");
+  if (prefixed) address.remove_prefix(2);
+  if (address.empty() || (!prefixed && address.size() < 8) ||
+      address.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) {
+    return {};
+  }
+  end = close + 2;
+  return inside.substr(0, separator);
+}
+
 // Takes the encoder's level mark out of the line and returns its level ("info", "error", ...);
 // empty for a line without one. The mark stands at the line's start, or after the one or two
 // "[name @ address] " of what wrote the message.
 std::string_view TakeLevelMark(std::string& line) {
-  static constexpr std::array<std::string_view, 9> kLevels{
-      "quiet", "panic", "fatal", "error", "warning", "info", "verbose", "debug", "trace"};
   std::size_t at = 0;
-  for (int bracket = 0; bracket < 3 && at < line.size() && line[at] == '['; ++bracket) {
-    const std::size_t close = line.find(']', at);
-    if (close == std::string::npos || close + 1 >= line.size() || line[close + 1] != ' ') break;
-    const std::string_view word = std::string_view(line).substr(at + 1, close - at - 1);
-    for (std::string_view level : kLevels) {
-      if (word == level) {
-        line.erase(at, close + 2 - at);
-        return level;
-      }
+  for (int context = 0; context <= 2 && at < line.size() && line[at] == '['; ++context) {
+    const std::size_t close = line.find("] ", at);
+    if (close == std::string::npos) break;
+    const std::string_view level =
+        LevelNamed(std::string_view(line).substr(at + 1, close - at - 1));
+    if (!level.empty()) {
+      line.erase(at, close + 2 - at);
+      return level;
     }
-    at = close + 2;
+    if (ContextName(line, at, at).empty()) break;
   }
   return {};
 }
 
-bool IsProgressLine(std::string_view line) {
-  const std::size_t text = Indentation(line);
-  return line.substr(text).starts_with("frame=") || line.substr(text).starts_with("size=");
+// A message without the "[name @ address] " prefixes of what wrote it, and the innermost name.
+struct Message {
+  std::string_view text;
+  std::string_view writer;
+};
+
+Message WithoutWriter(std::string_view line) {
+  Message message{line, {}};
+  std::size_t at = 0;
+  for (std::string_view name; !(name = ContextName(line, at, at)).empty();) {
+    message.writer = name;
+    message.text = line.substr(at);
+  }
+  return message;
 }
+
+bool IsProgressLine(std::string_view message) {
+  return message.starts_with("frame=") || message.starts_with("size=");
+}
+
+constexpr std::string_view kMapMatchesNothing = "Stream map '";
+constexpr std::string_view kMapLeftOut = "Stream map '' matches no streams";
+constexpr std::string_view kMapNamed = "Failed to set value '";
+
+// What FFmpeg before 4.1 answers to "-loglevel level+info", which it does not know, before
+// anything else.
+constexpr std::string_view kLogLevelRefused = "Invalid loglevel \"";
 
 }  // namespace
 
@@ -253,7 +303,10 @@ void EncoderLogScanner::TakeLine(std::string_view written) {
     firstErrorLine_ = AsWritten(line);
     firstErrorMessage_ = text;
   }
-  const std::string_view message = std::string_view(text).substr(Indentation(text));
+  const Message withoutWriter = WithoutWriter(text);
+  const std::string_view message = withoutWriter.text.substr(Indentation(withoutWriter.text));
+  // "[out#0/mp4 @ 0x...] video:193kB ... muxing overhead: 1.5%" from FFmpeg 6.1 on, in KiB
+  // from 7.0.
   if (message.starts_with("video:") && message.find(" muxing overhead: ") != std::string::npos) {
     sawSummary_ = true;
   }
@@ -261,6 +314,7 @@ void EncoderLogScanner::TakeLine(std::string_view written) {
     durationEstimated_ = true;
   }
   if (IsOutputFileError(message)) sawOutputFileError_ = true;
+  if (message.starts_with(kLogLevelRefused)) sawLogLevelRefused_ = true;
 
   if (sawDuration_ && !durationEnded_) {
     // The duration's end marker may stand on a later line: the text runs on across the lines.
@@ -278,10 +332,10 @@ void EncoderLogScanner::TakeLine(std::string_view written) {
   }
 
   // Each opened input's block: its heading, then its duration line among its details.
-  if (text.starts_with("Input #")) {
+  if (withoutWriter.text.starts_with("Input #")) {
     inputDurations_.emplace_back();
     inInput_ = true;
-  } else if (text.starts_with("Output #")) {
+  } else if (withoutWriter.text.starts_with("Output #")) {
     inInput_ = false;
   } else if (inInput_ && inputDurations_.back().empty()) {
     if (const auto found = FindDuration(text); found && found->ended) {
@@ -289,21 +343,45 @@ void EncoderLogScanner::TakeLine(std::string_view written) {
     }
   }
 
+  // What wrote a message stands where older versions wrote the file's name and a colon: "x.avi:
+  // could not find codec parameters" (5.1) became "[in#0/avi @ 0x...] could not find codec
+  // parameters" (7.1). The table's patterns meet both as "...: could not find codec parameters".
+  std::string subject = withoutWriter.writer.empty() ? text
+                                                     : std::string(withoutWriter.writer) + ": " +
+                                                           std::string(withoutWriter.text);
+  // A map that matches no stream ends the encoder at once. FFmpeg 7.1 leaves the map out of that
+  // message ("Stream map '' matches no streams.") and names it on the next line ("Failed to set
+  // value '0:a:0' for option 'map': Invalid argument"), which the table then meets as the older
+  // versions' message; the lines after it only tell how the encoder ended.
+  bool known = true;
+  if (mapFailed_) {
+    known = false;
+  } else if (message.starts_with(kMapMatchesNothing)) {
+    known = !message.starts_with(kMapLeftOut);
+    mapLeftOut_ = !known;
+    mapFailed_ = known;
+  } else if (mapLeftOut_ && message.starts_with(kMapNamed)) {
+    const std::string_view map = message.substr(kMapNamed.size());
+    subject = std::string(kMapMatchesNothing) + std::string(map.substr(0, map.find('\''))) +
+              "' matches no streams";
+    mapFailed_ = true;
+  }
   // Only a row before the one found so far can change the outcome.
   const auto& patterns = EncoderErrorPatterns();
-  for (std::size_t row = 0; row < errorRow_; ++row) {
-    if (text.find(patterns[row]) != std::string::npos) {
+  for (std::size_t row = 0; known && row < errorRow_; ++row) {
+    if (subject.find(patterns[row]) != std::string::npos) {
       errorRow_ = row;
       error_ = NormalizeErrorText(patterns[row]);
-      // As the encoder wrote it, names and all: what the user is shown.
-      errorLine_ = AsWritten(line);
-      errorMessage_ = text;
+      // As the encoder wrote it, names and all: what the user is shown (7.1's map failure with
+      // the map it named).
+      errorLine_ = mapFailed_ && mapLeftOut_ ? subject : AsWritten(line);
+      errorMessage_ = mapFailed_ && mapLeftOut_ ? subject : text;
       break;
     }
   }
 
   TakeProgress(text);
-  if (!IsProgressLine(text)) {
+  if (!IsProgressLine(message)) {
     lastLines_.push_back(text);
     if (lastLines_.size() > kKeptLines) lastLines_.pop_front();
   }

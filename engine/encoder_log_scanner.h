@@ -53,11 +53,13 @@ class EncoderLogScanner {
   // The encoder guessed the duration from the bit rate ("Estimating duration from bitrate"): it
   // may be far from the film's true length.
   bool DurationEstimated() const { return durationEstimated_; }
-  // The encoder's closing summary ("video:... audio:... muxing overhead: ...") came: it wrote it
-  // after it had finished every output.
+  // The encoder's closing summary ("video:... audio:... muxing overhead: ...", in kB or KiB, with
+  // or without what wrote it before it) came: it wrote it after it had finished every output.
   bool SawSummary() const { return sawSummary_; }
   // The encoder could not finish writing or closing an output file.
   bool SawOutputFileError() const { return sawOutputFileError_; }
+  // The encoder refused the log's level mark (-loglevel level+info), as FFmpeg before 4.1 does.
+  bool SawLogLevelRefused() const { return sawLogLevelRefused_; }
   // The newest lines of message text that are not progress lines, oldest first.
   std::vector<std::string> LastMessageLines() const;
   // Every input the encoder opened ("Input #0", "Input #1", ...), in order, with its duration in
@@ -90,6 +92,11 @@ class EncoderLogScanner {
   bool durationEstimated_ = false;
   bool sawSummary_ = false;
   bool sawOutputFileError_ = false;
+  bool sawLogLevelRefused_ = false;
+  // A stream map matched nothing: the encoder ends, and no later line is looked up in the table.
+  bool mapFailed_ = false;
+  // FFmpeg 7.1 said so without naming the map, which its next line names.
+  bool mapLeftOut_ = false;
   std::deque<std::string> lastLines_;
   std::optional<std::int32_t> progress_;
   // Lines taken since the newest one with a progress time; as many as make it stale at first.

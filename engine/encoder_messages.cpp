@@ -7,18 +7,20 @@ namespace tb {
 namespace {
 
 // Case-sensitive substrings, in the order in which they win. The scanner looks for them in each
-// line of message text.
+// line of message text. Two are the beginnings that every FFmpeg from 4.1 to 7.1 writes: from 6.1
+// on, the message no longer names the output stream or file ("Error while opening encoder -
+// maybe incorrect parameters ...", "Could not write header (incorrect codec parameters ?): ...").
 const std::vector<std::string_view> kErrorPatterns{
     ": No such file or directory",
     ": could not find codec parameters",
     "Could not find codec parameters for stream",
     ": unspecified frame size",
     ": Invalid data found when processing input",
-    "Error while opening encoder for output stream",
+    "Error while opening encoder",
     "Could not find input stream matching output stream",
     ": Invalid argument",
     ": audio conversion failed",
-    "Could not write header for output file",
+    "Could not write header",
     ": Operation not permitted",
     "Invalid frame size",
     "Unknown encoder",
@@ -53,7 +55,7 @@ constexpr std::array<KnownPart, 14> kKnownParts{{
     {FailureCause::DamagedSource, "moov atom not found"},
     {FailureCause::DamagedSource, "unspecified frame size"},
     {FailureCause::EncoderLacksCodec, "Unknown encoder"},
-    {FailureCause::EncoderLacksCodec, "Error while opening encoder"},
+    {FailureCause::EncoderRefusedSettings, "Error while opening encoder"},
 }};
 
 }  // namespace

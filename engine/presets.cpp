@@ -64,6 +64,21 @@ constexpr std::array<Preset, kPresetCount> kPresets{{
 // 4.1, which has this filter and these options.
 constexpr std::string_view kDeinterlaceFilter = "bwdif=mode=send_frame:deint=interlaced";
 
+// Each frame of the output shows the source's frame nearest its time. The encoder's own conversion
+// for "-r" alone lets the picture fall behind when it drops frames: up to a frame and a half (60 ms
+// at 25 frames a second from a 30, 50 or 60 frame source, the sound ahead by that), with one or
+// two frames more at the end. Every version from 4.1 on has this filter and its rounding.
+std::string FrameRateFilter(const Preset& preset) {
+  return std::string("fps=") + preset.frameRate;
+}
+
+// The sound follows its timestamps: gaps are filled with silence and overlaps trimmed, and a sound
+// that starts after the picture is padded from the start, so that both tracks start together.
+// FFmpeg 4.1 and 5.1 put this very resampler in front of the sound's filters for "-async 1"; 7.1
+// has no such option, and there "-async 1" reaches only the resampler's own option, without the
+// start ("first_pts"), so the filter is named here, alike for every version.
+constexpr std::string_view kSoundSyncFilter = "aresample=async=1:first_pts=0";
+
 bool IsValidIndex(int presetIndex) {
   return presetIndex >= 0 && presetIndex < kPresetCount;
 }
@@ -129,19 +144,21 @@ std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::str
     // B-frames kept as references only in the strict form that Blu-ray discs use.
     arguments.insert(arguments.end(), {"-b-pyramid", "strict"});
   }
+  const std::string pictureFilters =
+      std::string(kDeinterlaceFilter) + "," + FrameRateFilter(preset) + "," + FitFilter(preset);
   arguments.insert(arguments.end(),
                    {"-r",       preset.frameRate,
                     "-s",       std::to_string(preset.width) + "x" + std::to_string(preset.height),
                     "-b:v",     preset.videoBitRate,
                     "-maxrate", preset.peakBitRate,
                     "-bufsize", preset.bufferBits,
-                    "-vf",      std::string(kDeinterlaceFilter) + "," + FitFilter(preset),
+                    "-vf",      pictureFilters,
                     "-acodec",  "aac",
                     "-b:a",     preset.audioBitRate,
                     "-ar",      preset.sampleRate,
                     "-ac",      "2",
+                    "-af",      std::string(kSoundSyncFilter),
                     "-f",       "mp4",
-                    "-async",   "1",
                     "-threads", "0"});
   if (sound == SourceSound::Absent) arguments.push_back("-shortest");
   arguments.push_back(destination);

@@ -1,5 +1,7 @@
 #include "engine/row_conversion.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <system_error>
 #include <utility>
@@ -7,11 +9,13 @@
 #include "engine/encoder_arguments.h"
 #include "engine/encoder_messages.h"
 #include "engine/encoder_text.h"
+#include "engine/encoder_version.h"
 #include "engine/mp4_shape.h"
 #include "engine/row_failures.h"
 #include "engine/source_kind.h"
 #include "platform/file_names.h"
 #include "platform/paths.h"
+#include "platform/program.h"
 #include "platform/text_encoding.h"
 
 namespace tb {
@@ -97,6 +101,43 @@ void RowConversion::StartEncoder(SourceSound sound) {
       EncoderArguments(preset_, source_, output_.file, sound, shared_.setup.encoderThreads),
       EchoedNames({source_, output_.file}));
   failure_ = encoder_->Failure();
+  if (encoder_->Scanner().SawLogLevelRefused()) {
+    // FFmpeg before 4.1 stops at the log's arguments: its version tells why, in words.
+    tooOldEncoder_ = TooOldEncoderVersion();
+    if (!tooOldEncoder_.empty()) failure_ = FailureOf(FailureReason::EncoderTooOld);
+  }
+}
+
+std::string RowConversion::TooOldEncoderVersion() {
+  System& system = shared_.system;
+  std::filesystem::path log = logFile_;
+  log.replace_extension(".version.txt");
+  platform::ProcessLaunch launch;
+  launch.program = shared_.setup.encoderFolder / platform::EncoderFileName();
+  launch.arguments = {std::string(kEncoderVersionArgument)};
+  launch.workingFolder = shared_.setup.encoderFolder;
+  launch.outputFile = log;
+  const std::optional<platform::ChildProcess> started = system.StartProcess(launch);
+  if (!started) return {};
+  platform::ChildProcess process = *started;
+  // It answers at once; one that does not is given a few seconds, then stopped.
+  constexpr std::uint32_t kAnswerLimit = 5000;
+  constexpr std::uint32_t kLookAgain = 10;
+  // The version line comes first, well within this.
+  constexpr std::size_t kVersionBytes = 4096;
+  const std::uint32_t start = system.TickCount();
+  while (system.IsProcessRunning(process) && system.TickCount() - start < kAnswerLimit) {
+    system.WaitForHandles({process.handle}, kLookAgain);
+  }
+  std::string output;
+  if (system.IsProcessRunning(process)) {
+    system.StopProcess(process);
+  } else {
+    output = platform::EncoderTextToUtf8(system.ReadFileBytes(log, 0, kVersionBytes));
+  }
+  system.ReleaseProcess(process);
+  system.DeleteFileForced(log);
+  return PredatesFFmpeg41(output) ? EncoderVersionLine(output) : std::string();
 }
 
 bool RowConversion::Soundless() {
@@ -116,7 +157,7 @@ void RowConversion::Judge() {
       encoder_ &&
       (encoder_->TooLarge() || (failure_ && failure_->reason == FailureReason::EncoderStalled));
   const std::int64_t writtenSize = system.FileSizeOf(written);
-  if (!foreseen && writtenSize <= kSmallestOutput) {
+  if (!foreseen && tooOldEncoder_.empty() && writtenSize <= kSmallestOutput) {
     failure_ = FailureOf(FailureReason::CannotConvertFile);
   }
   if (!control.Stopped() && !failure_ && !system.FileExists(written)) {
@@ -192,6 +233,8 @@ std::optional<RowFailure> RowConversion::OutputFailure() {
 }
 
 FailureWords RowConversion::Words() const {
+  // A version line names no file.
+  if (!tooOldEncoder_.empty()) return {{tooOldEncoder_}, tooOldEncoder_};
   if (systemWords_) return *systemWords_;
   if (!encoder_ || encoder_->TooLarge()) return {};
   // The encoder's first error is the cause; a known message found later follows it.

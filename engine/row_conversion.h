@@ -57,6 +57,9 @@ class RowConversion {
  private:
   void Convert();
   void StartEncoder(SourceSound sound);
+  // Asks the row's encoder for its version: its version line when it is older than FFmpeg 4.1,
+  // else nothing.
+  std::string TooOldEncoderVersion();
   // The encoder said that the source has no sound to map.
   bool Soundless();
   void Judge();
@@ -82,6 +85,8 @@ class RowConversion {
   OutputLimit limit_;
   // The system's words, where it refused a step (the output's file, its name).
   std::optional<FailureWords> systemWords_;
+  // The version line of an encoder older than the engine drives.
+  std::string tooOldEncoder_;
   // The row's failure, once there is one.
   std::optional<RowFailure> failure_;
   // The encoder's latest start; none while none was asked for.

@@ -39,6 +39,8 @@ enum class FailureReason {
   // The encoder ended with a code other than 0; the code is in exitCode.
   EncoderFailed,
   EncoderEndedUnexpectedly,
+  // The encoder is an FFmpeg older than the engine drives (4.1); its version line is the reason.
+  EncoderTooOld,
   // A message the encoder wrote that ends the row; its words are in message.
   EncoderMessage,
   // An error of the run itself (a file that cannot be read, a stop that is refused); its words are
@@ -90,6 +92,9 @@ enum class FailureCause {
   DamagedSource,
   // The encoder lacks an encoder that the preset needs (H.264 or AAC).
   EncoderLacksCodec,
+  // The encoder is there but would not open with the preset's settings (an x264 built for 10-bit
+  // pictures only refuses Main profile, for example).
+  EncoderRefusedSettings,
 };
 
 struct RowOutcome {

@@ -81,8 +81,19 @@ grep -q "Error: Cannot find FFmpeg" <<<"$result" || fail "without an encoder: $r
 echo "== Starting the installed window"
 QT_QPA_PLATFORM=offscreen tesselbrook "$work/clip.avi" &
 window=$!
-sleep 3
+# Up once it catches the termination request (SIGTERM among its caught signals), which it does as
+# its window comes: a busy machine may take many seconds to get there.
+catches_term() {
+  local caught
+  caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$window/status" 2>/dev/null) &&
+    [ -n "$caught" ] && (((0x$caught >> 14) & 1))
+}
+for _ in $(seq 1200); do
+  catches_term || ! kill -0 "$window" 2>/dev/null && break
+  sleep 0.1
+done
 kill -0 "$window" 2>/dev/null || fail "the window ended by itself"
+catches_term || fail "the window did not come up within two minutes"
 kill -TERM "$window"
 status=0
 wait "$window" || status=$?

@@ -165,7 +165,7 @@ done
 $wine "$installed/uninstall.exe" /S </dev/null
 # The uninstaller runs on from a copy of itself in the temporary folder, so its end is awaited
 # here: it removes the folder first, then the shortcut, then the registry keys, its own entry last.
-deadline=$(($(date +%s) + 60))
+deadline=$(($(date +%s) + 300))  # Wine on a busy machine may take minutes
 while { [ -e "$installed" ] || [ -e "$shortcut" ] || reg_has_key "$uninstall_key"; } &&
     [ "$(date +%s)" -lt "$deadline" ]; do
   sleep 0.2

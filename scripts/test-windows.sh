@@ -21,5 +21,5 @@ session=$(mktemp -d "${TMPDIR:-/tmp}/tesselbrook-wine.XXXXXX")
 wine_display=1
 . "$source/scripts/wine-session.sh"
 
-ctest --test-dir "$build" -j "$jobs" --output-on-failure
+ctest --test-dir "$build" -j "$jobs" --output-on-failure --no-tests=error
 "$source/scripts/test-windows-installed.sh" "$build"

@@ -40,7 +40,8 @@ if [ "${wine_display:-0}" = 1 ]; then
   tries=0
   until [ -s "$session/display" ]; do
     tries=$((tries + 1))
-    if [ "$tries" -gt 100 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    # A minute at most: a busy machine may take many seconds to start it.
+    if [ "$tries" -gt 600 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
       echo "wine-session: Xvfb did not start:" >&2
       cat "$session/xvfb.log" >&2
       exit 1

@@ -26,6 +26,9 @@ std::string CauseSentence(FailureCause cause) {
       return "The file is damaged or is not a video";
     case FailureCause::EncoderLacksCodec:
       return "This FFmpeg lacks an encoder that the preset needs (H.264 or AAC)";
+    case FailureCause::EncoderRefusedSettings:
+      // Its own line, which follows, tells why.
+      return "This FFmpeg's encoder refused the preset's settings (H.264 or AAC)";
   }
   return {};
 }
@@ -56,6 +59,8 @@ std::string FailureSentence(const RowFailure& failure) {
       return "FFmpeg ended with an error (exit code " + std::to_string(failure.exitCode) + ")";
     case FailureReason::EncoderEndedUnexpectedly:
       return "FFmpeg ended unexpectedly: it crashed, or another program ended it";
+    case FailureReason::EncoderTooOld:
+      return FailureText(failure);
     case FailureReason::EncoderMessage:
       return "FFmpeg reported an error";
     case FailureReason::RunError:
@@ -85,8 +90,10 @@ std::string ReasonSentence(const RowOutcome& outcome) {
   if (outcome.finding == RowFinding::OutputGone) {
     return "The output folder, or the file being written in it, was deleted";
   }
-  // A drive's limit that the engine foresaw says more than any line.
-  if (outcome.failure.reason == FailureReason::TooLargeForDrive) {
+  // A drive's limit that the engine foresaw, or an encoder it cannot drive, says more than any
+  // line.
+  if (outcome.failure.reason == FailureReason::TooLargeForDrive ||
+      outcome.failure.reason == FailureReason::EncoderTooOld) {
     return FailureSentence(outcome.failure);
   }
   if (std::string sentence = CauseSentence(outcome.cause); !sentence.empty()) return sentence;

@@ -4,6 +4,7 @@ namespace tb {
 namespace {
 
 constexpr const char* kStatusErrorPrefix = "Error: ";
+constexpr const char* kEncoderTooOld = "This FFmpeg is too old: 4.1 or later is needed";
 
 // What the engine found out itself, put into words, where that is why the row failed; empty where
 // the encoder's or the system's own words tell it.
@@ -62,6 +63,8 @@ std::string FailureText(const RowFailure& failure) {
       return "The encoder failed (exit code " + std::to_string(failure.exitCode) + ")";
     case FailureReason::EncoderEndedUnexpectedly:
       return "The encoder ended unexpectedly";
+    case FailureReason::EncoderTooOld:
+      return kEncoderTooOld;
     case FailureReason::NoThread:
       return "no thread could be started for the file: " + failure.message;
     case FailureReason::NoLogFolder:

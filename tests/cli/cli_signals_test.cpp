@@ -16,13 +16,6 @@
 namespace tb {
 namespace {
 
-// Waits until the condition holds, ten seconds at most.
-template <class Condition>
-bool Eventually(Condition condition) {
-  for (int tries = 0; tries < 2000 && !condition(); ++tries) test::SleepMilliseconds(5);
-  return condition();
-}
-
 TEST_F(CliTest, EverySignalThatWouldEndItClosesTheBatchAndLeavesNoEncoderRunning) {
   for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
     SCOPED_TRACE(signal);
@@ -35,9 +28,9 @@ TEST_F(CliTest, EverySignalThatWouldEndItClosesTheBatchAndLeavesNoEncoderRunning
     auto cli = platform::StartProcess(
         {program_, {"--output", Outputs(), a, b}, encoder_.Sources(), printed});
     ASSERT_TRUE(cli);
-    ASSERT_TRUE(Eventually([&] { return !encoder_.UnfinishedOutputs().empty(); }));
+    ASSERT_TRUE(test::Eventually([&] { return !encoder_.UnfinishedOutputs().empty(); }));
     ::kill(static_cast<pid_t>(cli->id), signal);
-    ASSERT_TRUE(Eventually([&] { return !platform::IsProcessRunning(*cli); }));
+    ASSERT_TRUE(test::Eventually([&] { return !platform::IsProcessRunning(*cli); }));
     platform::ReleaseProcess(*cli);
     EXPECT_EQ(cli->exitCode, 143);
     std::string lines = test::ReadToolOutput(printed);

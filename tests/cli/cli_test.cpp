@@ -337,8 +337,7 @@ TEST_F(CliTest, AKilledRunLeavesNoEncoderRunningAndTheNextStartRemovesWhatItLeft
     const auto unfinished = encoder_.UnfinishedOutputs();
     return unfinished.size() == 1 && std::filesystem::file_size(unfinished[0]) == 6000;
   };
-  for (int tries = 0; tries < 2000 && !written(); ++tries) test::SleepMilliseconds(5);
-  ASSERT_TRUE(written());
+  ASSERT_TRUE(test::Eventually(written));
   // The killed program's own folder: the one whose log names this source.
   std::filesystem::path left;
   for (const auto& entry : std::filesystem::directory_iterator(platform::TempFolder())) {
@@ -349,11 +348,11 @@ TEST_F(CliTest, AKilledRunLeavesNoEncoderRunningAndTheNextStartRemovesWhatItLeft
   }
   ASSERT_FALSE(left.empty());
   platform::StopProcess(*cli);
+  // Its files stay held until its last thread has ended, which can come after the encoder's end:
+  // the encoder is told of the kill when the thread that started it ends.
+  EXPECT_TRUE(test::Eventually([&] { return !platform::IsProcessRunning(*cli); }));
   platform::ReleaseProcess(*cli);
-  for (int tries = 0; tries < 2000 && encoder_.RunningEncoders() > 0; ++tries) {
-    test::SleepMilliseconds(5);
-  }
-  EXPECT_EQ(encoder_.RunningEncoders(), 0);
+  EXPECT_TRUE(test::Eventually([&] { return encoder_.RunningEncoders() == 0; }));
   // Nothing under the final name; what it left is recognisably unfinished.
   EXPECT_FALSE(std::filesystem::exists(Output("a")));
   EXPECT_EQ(encoder_.UnfinishedOutputs().size(), 1u);

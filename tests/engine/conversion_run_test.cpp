@@ -91,6 +91,14 @@ TEST_F(ConversionRunTest, DecidesEachRowsStatusFromItsOutputAndTheLog) {
       {"an output of 5000 bytes", SuccessfulScript(5000), true, 0,
        "Error: Cannot convert this file", false},
       {"an output of 5001 bytes", SuccessfulScript(5001), true, 0, "Converted", true},
+      // FFmpeg 6.1 and later write their closing summary with the output file's name before it,
+      // in KiB.
+      {"a conversion by FFmpeg 7.1",
+       std::string(kDuration) +
+           "progress 3\nunlogged 6000\nsay [out#0/mp4 @ 0x55aa4a19aa80] [info] video:5KiB "
+           "audio:1KiB subtitle:0KiB other streams:0KiB global headers:0KiB muxing overhead: "
+           "1.561754%\n",
+       true, 0, "Converted", true},
       {"a missing source", SuccessfulScript(), false, 0, "Error: Cannot find the file", false},
       {"a missing source with an earlier output", SuccessfulScript(), false, 6000,
        "Error: Cannot find the file", true},
@@ -447,6 +455,12 @@ TEST_F(ConversionRunTest, AnEncoderThatFailsOrEndsUnexpectedlyIsNeverReportedCon
            "say [mp4 @ 0x5] [error] Error writing trailer of {destination}: Input/output error\n"
            "output 6000\n",
        "Error: The encoder did not finish the file", "[mp4 @ 0x5] Error writing trailer of "},
+      // Older than the engine drives: it stops at once, at the log's arguments.
+      {"an FFmpeg older than 4.1",
+       "say Invalid loglevel \"level+info\". Possible levels are numbers or:\nsay \"quiet\"\n"
+       "exit 1\nversion 4.0.2",
+       "Error: This FFmpeg is too old: 4.1 or later is needed",
+       "ffmpeg version 4.0.2 Copyright (c) 2000 the FFmpeg developers"},
       // A full temporary folder: the encoder converts, but its log stays empty.
       {"a log that stays empty", "unfinished 6000\n", "Error: DURATION_EMPTY"},
   };
@@ -695,16 +709,22 @@ TEST_F(ConversionRunTest, AStopStopsThisRunsEncoderAndNoOtherCopys) {
   RunPaths otherPaths = encoder.Paths();
   otherPaths.logFile = encoder.Sources() / "other-log.txt";
   System otherSystem;
-  // The output is written only at the end: an encoder that was killed leaves none.
-  encoder.Script(std::string(kDuration) + "progress 1\nsleep 1500\noutput 6000\n");
+  // The other copy's encoder says it has started, and works on until this run has stopped its
+  // own; it writes its output only at the end, so an encoder that was killed leaves none.
+  encoder.ScriptFor("other.avi", "arguments other-started.bin\n" + std::string(kDuration) +
+                                     "progress 1\nawait stopped\noutput 6000\n");
+  encoder.Script(std::string(kDuration) + "progress 1\nhang\n");
   std::thread copy([&] { otherBatch.Run(otherSystem, otherPaths); });
-  while (encoder.RunningEncoders() == 0) test::SleepMilliseconds(5);
+  while (!std::filesystem::exists(encoder.EncoderFolder() / "other-started.bin")) {
+    test::SleepMilliseconds(5);
+  }
 
   batch.AddRow(encoder.Source("mine.avi"));
   batch.onDispatch = [&] {
     if (batch.progressMaximum > 0 && !batch.Stopped()) batch.Stop();
   };
   Run();
+  encoder.Release("stopped");
   copy.join();
   EXPECT_EQ(batch.rows[0].status, "Stopped");
   EXPECT_EQ(otherBatch.rows[0].status, "Converted");
@@ -865,16 +885,24 @@ class HugeLog : public System {
     if (offset >= size_) return {};
     const std::uint64_t count = std::min(maxBytes, size_ - offset);
     largestRead = std::max(largestRead, count);
+    // The header, the lines and the end, each as far as it reaches into [offset, offset + count).
     std::string bytes;
     bytes.reserve(count);
-    for (std::uint64_t at = offset; at < offset + count; ++at) {
+    const std::uint64_t linesEnd = size_ - end.size();
+    for (std::uint64_t at = offset; at < offset + count;) {
+      const std::uint64_t wanted = offset + count - at;
+      std::string_view piece;
       if (at < header.size()) {
-        bytes += header[at];
-      } else if (at >= size_ - end.size()) {
-        bytes += end[at - (size_ - end.size())];
+        piece = std::string_view(header).substr(at);
+      } else if (at >= linesEnd) {
+        piece = std::string_view(end).substr(at - linesEnd);
       } else {
-        bytes += line[(at - header.size()) % line.size()];
+        piece = std::string_view(line).substr((at - header.size()) % line.size());
+        piece = piece.substr(0, std::min<std::uint64_t>(piece.size(), linesEnd - at));
       }
+      piece = piece.substr(0, std::min<std::uint64_t>(piece.size(), wanted));
+      bytes += piece;
+      at += piece.size();
     }
     return bytes;
   }

@@ -24,13 +24,12 @@ TEST(EncoderLogScanner, FindsTheTextOfTheFirstMatchingRowOfTheErrorTable) {
       {"[x] : unspecified frame size", "Unspecified frame size"},
       {"in.avi: Invalid data found when processing input",
        "Invalid data found when processing input"},
-      {"Error while opening encoder for output stream #0:0",
-       "Error while opening encoder for output stream"},
+      {"Error while opening encoder for output stream #0:0", "Error while opening encoder"},
       {"Could not find input stream matching output stream #0:1",
        "Could not find input stream matching output stream"},
       {"out.mp4: Invalid argument", "Invalid argument"},
       {"x: audio conversion failed", "Audio conversion failed"},
-      {"Could not write header for output file #0", "Could not write header for output file"},
+      {"Could not write header for output file #0", "Could not write header"},
       {"out.mp4: Operation not permitted", "Operation not permitted"},
       {"Invalid frame size", "Invalid frame size"},
       {"Unknown encoder 'libvo_aacenc'", "Unknown encoder"},
@@ -81,7 +80,7 @@ TEST(CauseIn, ReadsWhatTheEncodersOrTheSystemsWordsTellTheFirstCauseWinning) {
       {"moov atom not found", FailureCause::DamagedSource},
       {"[x] : unspecified frame size", FailureCause::DamagedSource},
       {"Unknown encoder 'libx264'", FailureCause::EncoderLacksCodec},
-      {"Error while opening encoder for output stream #0:0", FailureCause::EncoderLacksCodec},
+      {"Error while opening encoder for output stream #0:0", FailureCause::EncoderRefusedSettings},
       {"Segmentation fault", FailureCause::Unknown},
       {"", FailureCause::Unknown},
       // Case-sensitive.
@@ -251,6 +250,220 @@ TEST(EncoderLogScanner, ReadsLevelMarksTheClosingSummaryAndOutputFileErrors) {
   EXPECT_EQ(other.FirstErrorLine(), "");
   EXPECT_FALSE(other.SawSummary());
   EXPECT_FALSE(other.SawOutputFileError());
+}
+
+// The lines the engine reads as each FFmpeg writes them with "-loglevel level+info": 4.1 (the
+// Windows build's, recorded under Wine), 5.1 (Debian 12's) and 7.1 (Debian 13's), recorded from
+// real runs and checked against their sources (fftools/, libavformat/dump.c); 6.1 from its
+// sources (6.1.1's fftools/ffmpeg.c, ffmpeg_mux.c and ffmpeg_opt.c). From 6.1 on, most of the
+// encoder's own messages begin with what wrote them ("[out#0/mp4 @ 0x...]"); from 7.0 on, sizes
+// are in KiB.
+struct RecordedLine {
+  const char* version;
+  std::string log;
+};
+
+EncoderLogScanner ScannerOf(const RecordedLine& line, std::vector<std::string> names = {}) {
+  EncoderLogScanner scanner(std::move(names));
+  scanner.Feed(line.log);
+  scanner.Finish();
+  return scanner;
+}
+
+TEST(EncoderLogScanner, ReadsEachVersionsDurationAndProgress) {
+  const RecordedLine durations[] = {
+      {"4.1", "[info]   Duration: 00:00:02.00, start: 0.000000, bitrate: 415 kb/s\n"},
+      {"5.1", "[info]   Duration: 00:00:02.00, start: 0.000000, bitrate: 431 kb/s\n"},
+      {"6.1", "[info]   Duration: 00:00:02.00, start: 0.000000, bitrate: 431 kb/s\n"},
+      {"7.1", "[info]   Duration: 00:00:02.00, start: 0.000000, bitrate: 431 kb/s\n"},
+  };
+  for (const RecordedLine& line : durations) {
+    EXPECT_EQ(ScannerOf(line).DurationSeconds(), 2) << line.version;
+  }
+  const RecordedLine progress[] = {
+      {"4.1",
+       "[info] frame=   45 fps=0.0 q=28.0 size=       0kB time=00:00:01.83 bitrate=   "
+       "0.2kbits/s speed=3.66x    \r"},
+      {"5.1",
+       "[info] frame=   45 fps=0.0 q=28.0 size=       0kB time=00:00:01.83 bitrate=   "
+       "0.2kbits/s speed=3.66x    \r"},
+      {"6.1",
+       "[info] frame=   45 fps=0.0 q=28.0 size=       0kB time=00:00:01.83 bitrate=   "
+       "0.2kbits/s speed=3.66x    \r"},
+      {"7.1",
+       "[info] frame=   45 fps=0.0 q=28.0 size=       0KiB time=00:00:01.83 bitrate=   "
+       "0.2kbits/s speed=3.66x    \r"},
+  };
+  for (const RecordedLine& line : progress) {
+    EXPECT_EQ(ScannerOf(line).ProgressSeconds(), 1) << line.version;
+  }
+}
+
+// The closing summary is the proof that the encoder finished the file: without it the output is
+// deleted.
+TEST(EncoderLogScanner, ReadsEachVersionsClosingSummary) {
+  const std::string lastProgress =
+      "[info] frame=   50 fps=0.0 q=-1.0 Lsize=      35kB time=00:00:02.02 bitrate= 140.0kbits/s "
+      "speed=2.69x    \n";
+  const RecordedLine summaries[] = {
+      {"4.1",
+       "[info] video:13kB audio:18kB subtitle:0kB other streams:0kB global headers:0kB muxing "
+       "overhead: 9.382930%\n"},
+      {"5.1",
+       "[info] video:13kB audio:18kB subtitle:0kB other streams:0kB global headers:0kB muxing "
+       "overhead: 9.382930%\n"},
+      {"6.1",
+       "[out#0/mp4 @ 0x55aa4a19aa80] [info] video:193kB audio:32kB subtitle:0kB other "
+       "streams:0kB global headers:0kB muxing overhead: 1.561754%\n"},
+      {"7.1",
+       "[out#0/mp4 @ 0x55aa4a19aa80] [info] video:193KiB audio:32KiB subtitle:0KiB other "
+       "streams:0KiB global headers:0KiB muxing overhead: 1.561754%\n"},
+      // A Windows build's address has no "0x".
+      {"7.1 on Windows",
+       "[out#0/mp4 @ 000001d2c0a8f6c0] [info] video:193KiB audio:32KiB subtitle:0KiB other "
+       "streams:0KiB global headers:0KiB muxing overhead: 1.561754%\n"},
+  };
+  for (const RecordedLine& line : summaries) {
+    const EncoderLogScanner scanner = ScannerOf({line.version, lastProgress + line.log});
+    EXPECT_TRUE(scanner.SawSummary()) << line.version;
+    EXPECT_FALSE(scanner.SawOutputFileError()) << line.version;
+    EXPECT_EQ(scanner.FirstErrorLine(), "") << line.version;
+  }
+  // What only looks like one: a summary's words inside another message.
+  EXPECT_FALSE(
+      ScannerOf({"", "[out#0/mp4 @ 0x1] [info] no video:1KiB muxing overhead: 0%\n"}).SawSummary());
+  EXPECT_FALSE(ScannerOf({"", "[note] video:1KiB muxing overhead: 0%\n"}).SawSummary());
+}
+
+TEST(EncoderLogScanner, ReadsEachVersionsErrorsAndOutputFileErrors) {
+  struct Case {
+    RecordedLine line;
+    const char* error;
+    bool outputFileError;
+  };
+  const std::string source = "/v/missing.avi";
+  const std::string output = "/out/tesselbrook-unfinished-1.part";
+  const Case cases[] = {
+      {{"4.1", "[error] /v/missing.avi: No such file or directory\n"},
+       "No such file or directory",
+       false},
+      {{"5.1", "[error] /v/missing.avi: No such file or directory\n"},
+       "No such file or directory",
+       false},
+      {{"7.1",
+        "[in#0 @ 0x5616c08c6f40] [error] Error opening input: No such file or directory\n"
+        "[fatal] Error opening input file /v/missing.avi.\n"
+        "[fatal] Error opening input files: No such file or directory\n"},
+       "No such file or directory",
+       false},
+      {{"4.1", "[error] /v/missing.avi: Invalid data found when processing input\n"},
+       "Invalid data found when processing input",
+       false},
+      {{"7.1",
+        "[in#0 @ 0x55d0d8e1b040] [error] Error opening input: Invalid data found when "
+        "processing input\n"},
+       "Invalid data found when processing input",
+       false},
+      // The file's name before the colon in 5.1, what read it before the message in 7.1.
+      {{"5.1", "[fatal] /v/missing.avi: could not find codec parameters\n"},
+       "Could not find codec parameters",
+       false},
+      {{"7.1", "[in#0/avi @ 0x55d0d8e1b040] [fatal] could not find codec parameters\n"},
+       "Could not find codec parameters",
+       false},
+      {{"4.1",
+        "[error] Error while opening encoder for output stream #0:0 - maybe incorrect parameters "
+        "such as bit_rate, rate, width or height\n"},
+       "Error while opening encoder",
+       false},
+      {{"7.1",
+        "[vost#0:0/libx264 @ 0x55d0d8e1b040] [error] Error while opening encoder - maybe "
+        "incorrect parameters such as bit_rate, rate, width or height.\n"},
+       "Error while opening encoder",
+       false},
+      {{"5.1",
+        "[fatal] Could not write header for output file #0 (incorrect codec parameters ?): "
+        "Invalid argument\n"},
+       "Invalid argument",
+       false},
+      {{"7.1",
+        "[out#0/mp4 @ 0x55d0d8e1b040] [error] Could not write header (incorrect codec "
+        "parameters ?): Operation not permitted\n"},
+       "Could not write header",
+       false},
+      {{"4.1", "[fatal] Unknown encoder 'libvo_aacenc'\n"}, "Unknown encoder", false},
+      {{"7.1", "[vost#0:1 @ 0x55d0d8e1b040] [fatal] Unknown encoder 'libvo_aacenc'\n"},
+       "Unknown encoder",
+       false},
+      {{"4.1",
+        "[error] Error writing trailer of /out/tesselbrook-unfinished-1.part: No space left on "
+        "device\n"},
+       "",
+       true},
+      {{"5.1",
+        "[error] Error closing file /out/tesselbrook-unfinished-1.part: No space left on device\n"},
+       "",
+       true},
+      {{"6.1",
+        "[out#0/mp4 @ 0x55d0d8e1b040] [error] Error writing trailer: No space left on device\n"},
+       "",
+       true},
+      {{"7.1",
+        "[out#0/mp4 @ 0x55d0d8e1b040] [error] Error closing file: No space left on device\n"},
+       "",
+       true},
+      // The source without sound, which the run converts again with a silent track.
+      {{"4.1",
+        "[fatal] Stream map '0:a:0' matches no streams.\nTo ignore this, add a trailing '?' to "
+        "the map.\n"},
+       "Stream map '0:a:0' matches no streams",
+       false},
+      {{"5.1",
+        "[fatal] Stream map '0:a:0' matches no streams.\nTo ignore this, add a trailing '?' to "
+        "the map.\n"},
+       "Stream map '0:a:0' matches no streams",
+       false},
+      {{"6.1",
+        "[fatal] Stream map '0:a:0' matches no streams.\nTo ignore this, add a trailing '?' to "
+        "the map.\n"},
+       "Stream map '0:a:0' matches no streams",
+       false},
+      // 7.1 leaves the map out, names it on the next line and tells how it ended.
+      {{"7.1",
+        "[fatal] Stream map '' matches no streams.\nTo ignore this, add a trailing '?' to the "
+        "map.\n[error] Failed to set value '0:a:0' for option 'map': Invalid argument\n[error] "
+        "Error parsing options for output file /out/tesselbrook-unfinished-1.part.\n[fatal] Error "
+        "opening output files: Invalid argument\n"},
+       "Stream map '0:a:0' matches no streams",
+       false},
+      {{"7.1",
+        "[fatal] Stream map '' matches no streams.\nTo ignore this, add a trailing '?' to the "
+        "map.\n[error] Failed to set value '0:v:0' for option 'map': Invalid argument\n[fatal] "
+        "Error opening output files: Invalid argument\n"},
+       "Stream map '0:v:0' matches no streams",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.version + (": " + c.line.log));
+    const EncoderLogScanner scanner = ScannerOf(c.line, {source, output});
+    EXPECT_EQ(scanner.Error(), c.error);
+    EXPECT_EQ(scanner.SawOutputFileError(), c.outputFileError);
+    EXPECT_NE(scanner.FirstErrorLine(), "");
+  }
+  // No writer's name passes for a subject of the table's patterns: a line without what wrote it
+  // still needs its colon.
+  EXPECT_EQ(ScannerOf({"", "[fatal] could not find codec parameters\n"}).Error(), "");
+  EXPECT_EQ(ScannerOf({"", "[in#0 @ x] [fatal] could not find codec parameters\n"}).Error(), "");
+}
+
+// FFmpeg before 4.1 knows no level marks and stops at once; later ones take them.
+TEST(EncoderLogScanner, TellsAnEncoderThatRefusesTheLevelMarks) {
+  EXPECT_TRUE(ScannerOf({"4.0",
+                         "Invalid loglevel \"level+info\". Possible levels are numbers or:\n"
+                         "\"quiet\"\n\"panic\"\n"})
+                  .SawLogLevelRefused());
+  EXPECT_FALSE(
+      ScannerOf({"4.1", "[info]   Duration: 00:00:02.00, start: 0.000000\n"}).SawLogLevelRefused());
 }
 
 TEST(RefersToOtherFiles, TellsListsOfFilesFromVideos) {

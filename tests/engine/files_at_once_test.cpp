@@ -26,9 +26,10 @@ constexpr const char* kEcho = "say Input #0, avi, from '{source}':\n";
 constexpr const char* kDuration =
     "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\n";
 
+// Waits, once it has begun, until the test lets the rows go on (ReleaseOnceStarted).
 std::string SlowConversion() {
   return std::string(kEcho) + kDuration +
-         "progress 1\nsleep 200\nprogress 2\nprogress 3\noutput 6000\n";
+         "progress 1\nawait started\nprogress 2\nprogress 3\noutput 6000\n";
 }
 
 class FilesAtOnceTest : public ::testing::Test {
@@ -36,6 +37,20 @@ class FilesAtOnceTest : public ::testing::Test {
   FilesAtOnceTest() { batch.outputFolder = PathToUtf8(encoder.Outputs()); }
 
   void Run() { batch.Run(system, encoder.Paths()); }
+
+  // The slow conversions go on once that many rows have started, so that they run side by side
+  // however slowly each starts.
+  void ReleaseOnceStarted(const test::StandInEncoder& stand_in, long rows) {
+    batch.onDispatch = [this, &stand_in, rows, released = false]() mutable {
+      if (released || std::count_if(batch.events.begin(), batch.events.end(), [](auto& event) {
+                        return event.starts_with("RowStarted");
+                      }) < rows) {
+        return;
+      }
+      stand_in.Release("started");
+      released = true;
+    };
+  }
 
   // The most rows between RowStarted and RowFinished at one time.
   int MostAtOnce() const {
@@ -108,6 +123,7 @@ TEST_F(FilesAtOnceTest, RowsRunSideBySideInListOrderEachWithItsOwnOutcomeLogAndN
     batch.filesAtOnce = c.filesAtOnce;
     stand_in.Script(SlowConversion());
     for (const auto& [name, script] : c.scripts) stand_in.ScriptFor(name, script);
+    ReleaseOnceStarted(stand_in, std::min<long>(c.filesAtOnce, c.sources.size()));
     for (const std::string& source : c.sources) {
       const std::filesystem::path folder = (stand_in.Sources() / Utf8ToPath(source)).parent_path();
       std::filesystem::create_directories(folder);
@@ -215,6 +231,7 @@ TEST_F(FilesAtOnceTest, ARowThatGetsNoThreadFailsWithTheCauseAndTheOthersGoOn) {
     batch.outputFolder = PathToUtf8(stand_in.Outputs());
     batch.filesAtOnce = 2;
     stand_in.Script(SlowConversion());
+    ReleaseOnceStarted(stand_in, 2);
     // Sources of one name: the row after the refused one still takes its name in turn.
     for (const char* folder : {"one", "two", "three"}) {
       std::filesystem::create_directories(stand_in.Sources() / folder);

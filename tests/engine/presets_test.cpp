@@ -29,7 +29,7 @@ TEST(Presets, EachArgumentListFillsTheCommonWordsWithItsOwnValues) {
        {"-b-pyramid", "strict"},
        {"-r", "30.010000", "-s", "1920x1080", "-b:v", "5000000", "-maxrate", "15000000", "-bufsize",
         "15000000", "-vf",
-        "bwdif=mode=send_frame:deint=interlaced,scale=w='2*round(min(1920,1080*dar)/"
+        "bwdif=mode=send_frame:deint=interlaced,fps=30.010000,scale=w='2*round(min(1920,1080*dar)/"
         "2)':h='2*round(min(1080,1920/dar)/2)',pad=1920:1080:(ow-iw)/2:(oh-ih)/2,setsar=1",
         "-acodec", "aac", "-b:a", "320000", "-ar", "48000"},
        "Sony PS3 HD 1080p - 1920x1080"},
@@ -39,7 +39,7 @@ TEST(Presets, EachArgumentListFillsTheCommonWordsWithItsOwnValues) {
        {"-b-pyramid", "strict"},
        {"-r", "30.010000", "-s", "1280x720", "-b:v", "3500000", "-maxrate", "10500000", "-bufsize",
         "10500000", "-vf",
-        "bwdif=mode=send_frame:deint=interlaced,scale=w='2*round(min(1280,720*dar)/"
+        "bwdif=mode=send_frame:deint=interlaced,fps=30.010000,scale=w='2*round(min(1280,720*dar)/"
         "2)':h='2*round(min(720,1280/dar)/2)',pad=1280:720:(ow-iw)/2:(oh-ih)/2,setsar=1",
         "-acodec", "aac", "-b:a", "192000", "-ar", "48000"},
        "Sony PS3 HD 720p - 1280x720"},
@@ -49,7 +49,8 @@ TEST(Presets, EachArgumentListFillsTheCommonWordsWithItsOwnValues) {
        {"-b-pyramid", "strict"},
        {"-r", "25.000000", "-s", "720x576", "-b:v", "1500000", "-maxrate", "4500000", "-bufsize",
         "4500000", "-vf",
-        "bwdif=mode=send_frame:deint=interlaced,scale=w='2*round(min(720,576*dar*15/16)/"
+        "bwdif=mode=send_frame:deint=interlaced,fps=25.000000,scale=w='2*round(min(720,576*dar*15/"
+        "16)/"
         "2)':h='2*round(min(576,720*16/15/dar)/2)',pad=720:576:(ow-iw)/2:(oh-ih)/2,setsar=16/15",
         "-acodec", "aac", "-b:a", "128000", "-ar", "44100"},
        "Sony PS3 PAL TV - 720x576"},
@@ -59,7 +60,8 @@ TEST(Presets, EachArgumentListFillsTheCommonWordsWithItsOwnValues) {
        {"-b-pyramid", "strict"},
        {"-r", "29.970000", "-s", "720x480", "-b:v", "1500000", "-maxrate", "4500000", "-bufsize",
         "4500000", "-vf",
-        "bwdif=mode=send_frame:deint=interlaced,scale=w='2*round(min(720,480*dar*9/8)/"
+        "bwdif=mode=send_frame:deint=interlaced,fps=29.970000,scale=w='2*round(min(720,480*dar*9/"
+        "8)/"
         "2)':h='2*round(min(480,720*8/9/dar)/2)',pad=720:480:(ow-iw)/2:(oh-ih)/2,setsar=8/9",
         "-acodec", "aac", "-b:a", "128000", "-ar", "44100"},
        "Sony PS3 NTSC TV - 720x480"},
@@ -69,7 +71,7 @@ TEST(Presets, EachArgumentListFillsTheCommonWordsWithItsOwnValues) {
        {"-b-pyramid", "none", "-wpredp", "0"},
        {"-r", "29.970000", "-s", "480x272", "-b:v", "1500000", "-maxrate", "4500000", "-bufsize",
         "4500000", "-vf",
-        "bwdif=mode=send_frame:deint=interlaced,scale=w='2*round(min(480,272*dar)/"
+        "bwdif=mode=send_frame:deint=interlaced,fps=29.970000,scale=w='2*round(min(480,272*dar)/"
         "2)':h='2*round(min(272,480/dar)/2)',pad=480:272:(ow-iw)/2:(oh-ih)/2,setsar=1",
         "-acodec", "aac", "-b:a", "128000", "-ar", "44100"},
        "Sony PSP - 480x272"},
@@ -79,7 +81,7 @@ TEST(Presets, EachArgumentListFillsTheCommonWordsWithItsOwnValues) {
        {"-b-pyramid", "strict"},
        {"-r", "29.970000", "-s", "960x544", "-b:v", "1500000", "-maxrate", "4500000", "-bufsize",
         "4500000", "-vf",
-        "bwdif=mode=send_frame:deint=interlaced,scale=w='2*round(min(960,544*dar)/"
+        "bwdif=mode=send_frame:deint=interlaced,fps=29.970000,scale=w='2*round(min(960,544*dar)/"
         "2)':h='2*round(min(544,960/dar)/2)',pad=960:544:(ow-iw)/2:(oh-ih)/2,setsar=1",
         "-acodec", "aac", "-b:a", "128000", "-ar", "44100"},
        "Sony PS Vita - 960x544"},
@@ -93,7 +95,7 @@ TEST(Presets, EachArgumentListFillsTheCommonWordsWithItsOwnValues) {
          c.level, "-pix_fmt", "yuv420p"},
         c.decoder,
         c.values,
-        {"-ac", "2", "-f", "mp4", "-async", "1", "-threads", "0"},
+        {"-ac", "2", "-af", "aresample=async=1:first_pts=0", "-f", "mp4", "-threads", "0"},
     });
     const Arguments input{"-y", "-strict", "experimental", "-i", source};
     EXPECT_EQ(BuildPresetArgumentList(c.index, source, destination),

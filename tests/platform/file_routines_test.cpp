@@ -140,17 +140,6 @@ TEST(StartProcess, CreatesTheLogReadableByItsOwnerOnly) {
             std::filesystem::perms::none);
 }
 
-// Waits until the condition holds, half a minute at most: under Wine on a busy machine a process
-// may take seconds to start or end.
-template <class Condition>
-bool Eventually(Condition condition) {
-  for (int tries = 0; tries < 3000; ++tries) {
-    if (condition()) return true;
-    test::SleepMilliseconds(10);
-  }
-  return condition();
-}
-
 TEST(StopProcess, EndsTheChildAndWhatItStartedButNoOtherProcess) {
   test::StandInEncoder encoder;
   encoder.Script("child\nhang\n");
@@ -160,15 +149,15 @@ TEST(StopProcess, EndsTheChildAndWhatItStartedButNoOtherProcess) {
       {encoder.EncoderProgram(), {}, encoder.EncoderFolder(), encoder.Sources() / "other.txt"});
   ASSERT_TRUE(stopped && other);
   // Each copy and the helper it started.
-  ASSERT_TRUE(Eventually([&] { return encoder.RunningEncoders() == 4; }));
+  ASSERT_TRUE(test::Eventually([&] { return encoder.RunningEncoders() == 4; }));
 
   platform::StopProcess(*stopped);
-  EXPECT_TRUE(Eventually([&] { return !platform::IsProcessRunning(*stopped); }));
-  EXPECT_TRUE(Eventually([&] { return encoder.RunningEncoders() == 2; }));
+  EXPECT_TRUE(test::Eventually([&] { return !platform::IsProcessRunning(*stopped); }));
+  EXPECT_TRUE(test::Eventually([&] { return encoder.RunningEncoders() == 2; }));
   EXPECT_TRUE(platform::IsProcessRunning(*other));
 
   platform::StopProcess(*other);
-  EXPECT_TRUE(Eventually([&] { return encoder.RunningEncoders() == 0; }));
+  EXPECT_TRUE(test::Eventually([&] { return encoder.RunningEncoders() == 0; }));
   platform::ReleaseProcess(*stopped);
   platform::ReleaseProcess(*other);
 }
@@ -188,7 +177,7 @@ TEST(StartProcess, TellsAnExitCodeAndACrashApart) {
     auto child = platform::StartProcess(
         {encoder.EncoderProgram(), {}, encoder.EncoderFolder(), encoder.LogFile()});
     ASSERT_TRUE(child);
-    ASSERT_TRUE(Eventually([&] { return !platform::IsProcessRunning(*child); }));
+    ASSERT_TRUE(test::Eventually([&] { return !platform::IsProcessRunning(*child); }));
     EXPECT_EQ(child->endedAbnormally, c.abnormal);
     if (!c.abnormal) {
       EXPECT_EQ(child->exitCode, c.exitCode);
@@ -199,23 +188,25 @@ TEST(StartProcess, TellsAnExitCodeAndACrashApart) {
 
 TEST(WaitForHandles, WakesWhenTheChildEndsOrItsLogIsWritten) {
   test::StandInEncoder encoder;
-  encoder.Script("sleep 200\nsay hello\nsleep 200\n");
+  // A line once the test watches the log; the end once the test has looked.
+  encoder.Script("await watched\nsay hello\nawait looked\n");
   auto child = platform::StartProcess(
       {encoder.EncoderProgram(), {}, encoder.EncoderFolder(), encoder.LogFile()});
   ASSERT_TRUE(child);
   platform::FileWatch watch(encoder.LogFile());
+  encoder.Release("watched");
   if (watch.Handle() != platform::kNoWaitHandle) {
-    // Nothing is written for a while, then a line.
-    EXPECT_TRUE(platform::WaitForHandles({watch.Handle()}, 10000));
+    EXPECT_TRUE(platform::WaitForHandles({watch.Handle()}, 60000));
     EXPECT_EQ(ReadFile(encoder.LogFile()), "hello\n");
     watch.Clear();
     EXPECT_FALSE(platform::WaitForHandles({watch.Handle()}, 0));
   }
+  encoder.Release("looked");
   if (child->handle != platform::kNoWaitHandle) {
-    EXPECT_TRUE(platform::WaitForHandles({child->handle}, 10000));
+    EXPECT_TRUE(platform::WaitForHandles({child->handle}, 60000));
     EXPECT_FALSE(platform::IsProcessRunning(*child));
   }
-  EXPECT_TRUE(Eventually([&] { return !platform::IsProcessRunning(*child); }));
+  EXPECT_TRUE(test::Eventually([&] { return !platform::IsProcessRunning(*child); }));
   platform::ReleaseProcess(*child);
 }
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -33,20 +33,18 @@ TEST(DesktopEndOfBatchTest, ThePowerOffIsAskedForOnceWhenTheCountdownHasRunOut) 
   Calls calls;
   FakeDesktop desktop;
   qt::DesktopEndOfBatch actions(Recording(calls), desktop, 1);
-  QElapsedTimer clock;
-  clock.start();
   actions.ShutdownComputer();
   actions.ShutdownComputer();  // one countdown at a time
   actions.PlaySound("chime.wav");
-  EXPECT_LT(clock.elapsed(), 500);  // neither the sound nor the caller waits for the countdown
+  // Neither the caller nor the sound waits for the countdown: it is still open with all its time.
   EXPECT_EQ(calls.powerOffs, 0);
+  EXPECT_EQ(calls.sounds, std::vector<std::filesystem::path>({"chime.wav"}));
   ASSERT_NE(actions.Countdown(), nullptr);
   EXPECT_TRUE(actions.Countdown()->isVisible());
   EXPECT_TRUE(actions.Countdown()->Text().contains("will power off in 1 second."));
 
   actions.WaitForCountdown();
   EXPECT_EQ(calls.powerOffs, 1);
-  EXPECT_EQ(calls.sounds, std::vector<std::filesystem::path>({"chime.wav"}));
   EXPECT_EQ(actions.Countdown(), nullptr);
   EXPECT_TRUE(desktop.errors.empty());
 }
@@ -70,9 +68,11 @@ TEST(DesktopEndOfBatchTest, CancellingTheCountdownKeepsTheComputerOn) {
   FakeDesktop desktop;
   qt::DesktopEndOfBatch actions(Recording(calls), desktop, 1);
   actions.ShutdownComputer();
-  QTest::mouseClick(actions.Countdown()->CancelButton(), Qt::LeftButton);
+  const QPointer<qt::PowerOffCountdown> countdown = actions.Countdown();
+  QTest::mouseClick(countdown->CancelButton(), Qt::LeftButton);
   actions.WaitForCountdown();
-  QTest::qWait(1500);
+  // Gone, and its ticks with it: nothing is left that could power the computer off.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return countdown.isNull(); }, 60000));
   EXPECT_EQ(calls.powerOffs, 0);
 }
 

@@ -59,20 +59,21 @@ TEST_F(RunFromWindowTest, AnEmptyListIsRefusedWithoutTouchingAnything) {
 }
 
 TEST_F(RunFromWindowTest, ABatchConvertsEveryRowShowsProgressAndEndsWithTheChosenActions) {
-  // Slow enough for the test's timer to see each row at work.
+  // Each row waits until the test has seen the batch at work.
   encoder.Script(
       "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\n"
-      "progress 1\nprogress 2\nprogress 3\nsleep 100\noutput 6000\n");
+      "progress 1\nprogress 2\nprogress 3\nawait seen\noutput 6000\n");
   WriteFile(encoder.SoundFile(), "RIFF");
   AddSources({"a.avi", "b.mkv"});
   ButtonStates during;
   int largestMaximum = 0;
   Repeatedly([&] {
     largestMaximum = std::max(largestMaximum, Form().Logic().ProgressMaximum());
-    if (during.empty() && Form().btnStop->isEnabled()) {
+    if (during.empty() && largestMaximum == 3) {
       during = Buttons();
       // Switched on in the middle of the batch: this batch ends with the power-off.
       Settings().CheckBox2->setChecked(true);
+      encoder.Release("seen");
     }
     return false;
   });
@@ -111,15 +112,23 @@ TEST_F(RunFromWindowTest, AFailedRowsTooltipTellsItsPathWhyItFailedAndItsTime) {
 }
 
 TEST_F(RunFromWindowTest, StopEndsTheBatchWithTheCurrentRowStoppedAndTheButtonsInTurn) {
+  // The position comes before the duration, so that the batch knows both at once.
   encoder.Script(
-      "say   Duration: 00:00:10.00, start: 0.000000, bitrate: 900 kb/s\n"
-      "progress 5\noutput 6000\nhang\n");
+      "progress 5\nsay   Duration: 00:00:10.00, start: 0.000000, bitrate: 900 kb/s\n"
+      "output 6000\nhang\n");
   Settings().CheckBox1->setChecked(false);
   AddSources({"a.avi", "b.avi"});
   QString percentage;
   QString title;
   ButtonStates afterStop;
   QWidget* focusAfterStop = nullptr;
+  // Time stands still while the encoder starts, then runs for less than an estimate needs.
+  system.Hold();
+  Repeatedly([&] {
+    if (Form().Logic().ProgressMaximum() != 10) return false;
+    system.RunFor(2500);
+    return true;
+  });
   Repeatedly([&] {
     if (Form().Logic().ProgressPosition() != 5) return false;
     percentage = Form().ProgressBar1->text();
@@ -179,7 +188,7 @@ TEST_F(RunFromWindowTest, TheProgramEndsOnceTheBatchThatTheCloseStoppedHasEnded)
     Form().close();
     return true;
   });
-  QTimer::singleShot(30000, [] { QCoreApplication::exit(1); });  // it never ended
+  QTimer::singleShot(120000, [] { QCoreApplication::exit(1); });  // it never ended
 
   EXPECT_EQ(QCoreApplication::exec(), 0);
   EXPECT_FALSE(Form().Logic().BatchRunning());
@@ -187,10 +196,10 @@ TEST_F(RunFromWindowTest, TheProgramEndsOnceTheBatchThatTheCloseStoppedHasEnded)
 }
 
 TEST_F(RunFromWindowTest, TheRowBeingConvertedIsScrolledIntoSight) {
-  // Slow enough for the test's timer to see each row at work.
+  // The row waits until the test has seen it at work.
   encoder.Script(
       "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\n"
-      "progress 1\nprogress 2\nprogress 3\nsleep 100\noutput 6000\n");
+      "progress 1\nprogress 2\nprogress 3\nawait seen\noutput 6000\n");
   Settings().CheckBox1->setChecked(false);
   std::vector<std::string> names;
   for (int at = 0; at < 30; ++at) names.push_back("clip-" + std::to_string(at) + ".avi");
@@ -202,6 +211,7 @@ TEST_F(RunFromWindowTest, TheRowBeingConvertedIsScrolledIntoSight) {
     if (Form().LvItems->At(29).status != "Converting...") return false;
     const QRect cell = Form().Lv->visualRect(Form().LvItems->index(29, 0));
     lastRowInSight = Form().Lv->viewport()->rect().contains(cell);
+    encoder.Release("seen");
     return true;
   });
 

@@ -1,6 +1,7 @@
 #pragma once
 // Both windows over fakes: the desktop, the settings store and the end-of-batch actions are the
-// test's, and the encoder is the stand-in of the test's own program folder.
+// test's, the encoder is the stand-in of the test's own program folder, and the clock moves only
+// by the batch's waits (see tests/support/wait_driven_clock.h).
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "tests/qt/ui_fakes.h"
 #include "tests/support/recording_end_of_batch.h"
 #include "tests/support/stand_in_encoder.h"
+#include "tests/support/wait_driven_clock.h"
 
 namespace tb::test {
 
@@ -36,7 +38,7 @@ class WindowFixture : public testing::Test {
 
   FakeDesktop desktop;
   MemoryStore store;
-  System system;
+  WaitDrivenClock system;
   RecordingEndOfBatch endOfBatch;
   StandInEncoder encoder;
 

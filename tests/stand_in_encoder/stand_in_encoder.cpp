@@ -10,6 +10,8 @@
 //   progress SECS    one progress line for that position, ended by a CR alone
 //   flood LINES      that many progress lines, as fast as it can
 //   sleep MS         waits
+//   await NAME       waits until the test has made the file NAME in its folder (two minutes at
+//                    most, as for "hang"), so that the test sees what it must before this goes on
 //   output BYTES [SECONDS]
 //                    writes a whole MP4 of that size at the last argument (the destination),
 //                    lasting SECONDS (else as long as the latest "Duration:" it said, else 1 s),
@@ -27,6 +29,8 @@
 //   child            starts another copy of itself that hangs (as an encoder's helper would)
 //   silent           unless asked to make a silent sound track, says what the encoder says of a
 //                    source without sound and ends with 1, as the encoder does
+//   version TEXT     nothing while it converts; asked for its version ("-version"), it tells
+//                    "ffmpeg version TEXT" (without such a line, a version of 5.1)
 //
 // Without a script it plays a short, successful conversion. Asked only to open sources (no output
 // named), it tells each one's duration from its script's first "say ... Duration:" line and ends.
@@ -154,12 +158,21 @@ int main(int argc, char** argv) {
     Sleep(120000);
     return 0;
   }
+  const std::filesystem::path folder = tb::platform::ProgramFile().parent_path();
+  if (arguments.size() == 1 && arguments[0] == "-version") {
+    std::string version = "5.1.stand-in";
+    std::ifstream script(folder / "script.txt");
+    for (std::string line; std::getline(script, line);) {
+      if (line.starts_with("version ")) version = line.substr(8);
+    }
+    std::printf("ffmpeg version %s Copyright (c) 2000 the FFmpeg developers\n", version.c_str());
+    return 0;
+  }
   Paths paths;
   for (std::size_t at = 0; at + 1 < arguments.size(); ++at) {
     if (arguments[at] == "-i" && paths.source.empty()) paths.source = arguments[at + 1];
   }
   if (!arguments.empty()) paths.destination = arguments.back();
-  const std::filesystem::path folder = tb::platform::ProgramFile().parent_path();
   const bool onlyOpens = arguments.size() >= 2 && arguments[arguments.size() - 2] == "-i";
   std::filesystem::path ownScript = folder / tb::Utf8ToPath(paths.source).filename();
   ownScript += ".script";
@@ -212,6 +225,11 @@ int main(int argc, char** argv) {
       for (long at = 0; at < lines; ++at) Write(ProgressLine(at / 25));
     } else if (command == "sleep") {
       Sleep(std::stol(value));
+    } else if (command == "await") {
+      const std::filesystem::path signal = folder / tb::Utf8ToPath(value);
+      for (int waited = 0; waited < 120000 && !std::filesystem::exists(signal); waited += 10) {
+        Sleep(10);
+      }
     } else if ((command == "output" || command == "unfinished" || command == "cut" ||
                 command == "unlogged") &&
                !arguments.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the tests and benchmarks do to processes besides what the program itself does: wait a
-// while between looks, interrupt a child as a user or the system would, and list every process.
+// while between looks or until something has come, interrupt a child as a user or the system
+// would, and list every process.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,17 @@
 namespace tb::test {
 
 void SleepMilliseconds(std::uint32_t milliseconds);
+
+// Waits until the condition holds, two minutes at most: on a busy machine, and under Wine, a
+// process may take many seconds to start or end. Only a condition that never comes fails.
+template <class Condition>
+bool Eventually(Condition condition) {
+  for (int tries = 0; tries < 12000; ++tries) {
+    if (condition()) return true;
+    SleepMilliseconds(10);
+  }
+  return condition();
+}
 
 // Sends a child of ours the console's interrupt (Stop) or a termination request (Close), as a
 // user or the system would; used to drive the command-line program. False when the system has no

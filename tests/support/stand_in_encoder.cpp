@@ -28,6 +28,10 @@ void StandInEncoder::ScriptFor(const std::string& sourceName, const std::string&
   WriteFile(EncoderFolder() / Utf8ToPath(sourceName + ".script"), commands);
 }
 
+void StandInEncoder::Release(const std::string& name) const {
+  WriteFile(EncoderFolder() / Utf8ToPath(name), "");
+}
+
 RunPaths StandInEncoder::Paths() const {
   return {EncoderFolder(), LogFile()};
 }

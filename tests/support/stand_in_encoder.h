@@ -20,6 +20,8 @@ class StandInEncoder {
   void Script(const std::string& commands) const;
   // The script for conversions of sources of that file name alone.
   void ScriptFor(const std::string& sourceName, const std::string& commands) const;
+  // Lets every stand-in that awaits NAME go on (the script's "await NAME"), now and later.
+  void Release(const std::string& name) const;
   RunPaths Paths() const;
   // Where a window that uses it finds its end-of-batch sound.
   std::filesystem::path SoundFile() const { return folder_ / "sound" / "music-box-big-daddy.wav"; }

@@ -31,12 +31,12 @@ TEST(DesktopEndOfBatchTest, ThePowerOffIsAskedForOnceWhenTheCountdownHasRunOut) 
   Calls calls;
   FakeDesktop desktop;
   win32::DesktopEndOfBatch actions(Recording(calls), desktop, 1);
-  const DWORD start = GetTickCount();
   actions.ShutdownComputer();
   actions.ShutdownComputer();  // one countdown at a time
   actions.PlaySound("chime.wav");
-  EXPECT_LT(GetTickCount() - start, 500u);  // neither the sound nor the caller waits for it
+  // Neither the caller nor the sound waits for the countdown: it is still open with all its time.
   EXPECT_EQ(calls.powerOffs, 0);
+  EXPECT_EQ(calls.sounds, std::vector<std::filesystem::path>{"chime.wav"});
   ASSERT_NE(actions.Countdown(), nullptr);
   const HWND countdown = actions.Countdown()->Handle();
   EXPECT_TRUE(IsWindowVisible(countdown));
@@ -47,7 +47,6 @@ TEST(DesktopEndOfBatchTest, ThePowerOffIsAskedForOnceWhenTheCountdownHasRunOut) 
 
   actions.WaitForCountdown();
   EXPECT_EQ(calls.powerOffs, 1);
-  EXPECT_EQ(calls.sounds, std::vector<std::filesystem::path>{"chime.wav"});
   EXPECT_EQ(actions.Countdown(), nullptr);
   EXPECT_FALSE(IsWindow(countdown));
   EXPECT_TRUE(desktop.errors.empty());
@@ -72,16 +71,14 @@ TEST(DesktopEndOfBatchTest, CancellingTheCountdownKeepsTheComputerOn) {
   FakeDesktop desktop;
   win32::DesktopEndOfBatch actions(Recording(calls), desktop, 1);
   actions.ShutdownComputer();
+  const HWND countdown = actions.Countdown()->Handle();
   Click(actions.Countdown()->CancelButton());
   EXPECT_EQ(actions.Countdown(), nullptr);
   actions.WaitForCountdown();
-  // Past the second that the countdown would have taken.
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < 1500) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-  }
+  // Gone, and its timer with it: nothing is left that could power the computer off.
+  EXPECT_FALSE(IsWindow(countdown));
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
   EXPECT_EQ(calls.powerOffs, 0);
 }
 

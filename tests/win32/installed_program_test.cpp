@@ -64,8 +64,12 @@ HANDLE OpenWith(const std::wstring& file) {
   return started.hProcess;
 }
 
+// How long the test waits for what a program does at most: Wine on a busy machine may take a
+// minute where a quiet one takes a second.
+constexpr int kPatience = 120000;
+
 HWND FindMainWindow() {
-  for (int tries = 0; tries < 400; ++tries) {
+  for (int tries = 0; tries < kPatience / 50; ++tries) {
     if (HWND window = FindWindowW(L"TesselbrookMainWindow", nullptr);
         window && IsWindowVisible(window)) {
       return window;
@@ -100,19 +104,19 @@ TEST(InstalledProgram, OpensSeveralFilesInOneWindowAndConvertsThem) {
   ASSERT_NE(window, nullptr);
   const HWND list = FindWindowExW(window, nullptr, WC_LISTVIEWW, nullptr);
   ASSERT_NE(list, nullptr);
-  EXPECT_TRUE(WaitFor([&] { return RowCount(list) == 1; }, 10000));
+  EXPECT_TRUE(WaitFor([&] { return RowCount(list) == 1; }, kPatience));
 
   // The others, one start each: each hands its file to the open window and ends.
   for (std::size_t at = 1; at < sources.size(); ++at) {
     const HANDLE other = OpenWith(sources[at]);
     ASSERT_NE(other, nullptr);
-    EXPECT_EQ(WaitForSingleObject(other, 30000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(other, kPatience), WAIT_OBJECT_0);
     DWORD code = 1;
     GetExitCodeProcess(other, &code);
     EXPECT_EQ(code, 0u);
     CloseHandle(other);
   }
-  EXPECT_TRUE(WaitFor([&] { return RowCount(list) == 3; }, 10000)) << RowCount(list);
+  EXPECT_TRUE(WaitFor([&] { return RowCount(list) == 3; }, kPatience)) << RowCount(list);
   EXPECT_EQ(WaitForSingleObject(first, 0), static_cast<DWORD>(WAIT_TIMEOUT));
 
   const HWND folder = FindWindowExW(window, nullptr, WC_EDITW, nullptr);
@@ -124,15 +128,15 @@ TEST(InstalledProgram, OpensSeveralFilesInOneWindowAndConvertsThem) {
   SendMessageW(presets, CB_SETCURSEL, 4, 0);  // PSP: the quickest
   PostMessageW(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(convert), BN_CLICKED),
                reinterpret_cast<LPARAM>(convert));
-  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(stop) != 0; }, 20000));
+  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(stop) != 0; }, kPatience));
   // The batch has ended when Stop is disabled again.
-  EXPECT_TRUE(WaitFor([&] { return !IsWindowEnabled(stop); }, 180000));
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowEnabled(stop); }, 3 * kPatience));
   wchar_t title[64] = {};
   GetWindowTextW(window, title, 64);
   EXPECT_STREQ(title, L"Tesselbrook v1.0");
 
   PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-  EXPECT_EQ(WaitForSingleObject(first, 20000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(first, kPatience), WAIT_OBJECT_0);
   DWORD code = 1;
   GetExitCodeProcess(first, &code);
   EXPECT_EQ(code, 0u);

@@ -74,20 +74,21 @@ TEST(ProgramTest, StartsWithItsMainWindowAndEndsOnTheCloseCommand) {
   ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                              &startup, &started));
   Found found{started.dwProcessId};
-  for (int tries = 0; tries < 300 && !found.window; ++tries) {
+  // A minute at most: Wine on a busy machine may take long to start a program.
+  for (int tries = 0; tries < 1200 && !found.window; ++tries) {
     Sleep(50);
     EnumWindows(&FindMainWindow, reinterpret_cast<LPARAM>(&found));
   }
   ASSERT_NE(found.window, nullptr);
   // Fully made by the time it can be seen.
-  for (int tries = 0; tries < 100 && !IsWindowVisible(found.window); ++tries) Sleep(50);
+  for (int tries = 0; tries < 1200 && !IsWindowVisible(found.window); ++tries) Sleep(50);
   wchar_t caption[64] = {};
   GetWindowTextW(found.window, caption, 64);
   EXPECT_STREQ(caption, L"Tesselbrook v1.0");
   EXPECT_TRUE(IsWindowVisible(found.window));
 
   PostMessageW(found.window, WM_SYSCOMMAND, SC_CLOSE, 0);
-  EXPECT_EQ(WaitForSingleObject(started.hProcess, 20000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(started.hProcess, 60000), WAIT_OBJECT_0);
   DWORD code = 1;
   GetExitCodeProcess(started.hProcess, &code);
   EXPECT_EQ(code, 0u);

@@ -44,15 +44,16 @@ class RowTipsTest : public Win32Fixture {
            win32::Narrow(name) + (under == Form().Lv ? " (the list)" : "") +
            (process == GetCurrentProcessId() ? " of this program" : " of another program");
   }
-  // Waits up to 5 s for the tip over the row. A window shown meanwhile under the pointer can make
-  // the tooltip give up at its pause, as it does for a user until the pointer moves again; so the
-  // pointer moves onto the row again every second.
+  // Waits up to a minute for the tip over the row (Wine on a busy machine may be slow to show it).
+  // A window shown meanwhile under the pointer can make the tooltip give up at its pause, as it
+  // does for a user until the pointer moves again; so the pointer moves onto the row again every
+  // second.
   bool TipShownOverRow(int row) {
     const HWND tip = Form().RowTips().Handle();
     const DWORD start = GetTickCount();
     DWORD pointed = start;
     PointAtRow(row);
-    while (!IsWindowVisible(tip) && GetTickCount() - start < 5000) {
+    while (!IsWindowVisible(tip) && GetTickCount() - start < 60000) {
       if (GetTickCount() - pointed >= 1000) {
         PointAtRow(row);
         pointed = GetTickCount();

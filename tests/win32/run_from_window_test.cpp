@@ -87,10 +87,10 @@ TEST_F(RunFromWindowTest, AnEmptyListAndAMissingFolderAreRefusedOverTheWindow) {
 }
 
 TEST_F(RunFromWindowTest, ABatchConvertsEveryRowShowsProgressAndEndsWithTheChosenActions) {
-  // Slow enough for the test's timer to see each row at work.
+  // Each row waits until the test has seen the batch at work.
   encoder.Script(
       "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\n"
-      "progress 1\nprogress 2\nprogress 3\nsleep 100\noutput 6000\n");
+      "progress 1\nprogress 2\nprogress 3\nawait seen\noutput 6000\n");
   WriteFile(encoder.SoundFile(), "RIFF");
   AddSources({"a.avi", "b.mkv"});
   ButtonStates during;
@@ -98,11 +98,12 @@ TEST_F(RunFromWindowTest, ABatchConvertsEveryRowShowsProgressAndEndsWithTheChose
   int largestMaximum = 0;
   Repeatedly([&] {
     largestMaximum = std::max(largestMaximum, ProgressMaximum());
-    if (during.empty() && IsWindowEnabled(Form().btnStop)) {
+    if (during.empty() && largestMaximum == 3) {
       during = Buttons();
       statusesDuring = Column(2);
       // Switched on in the middle of the batch: this batch ends with the power-off.
       Click(Settings().CheckBox2);
+      encoder.Release("seen");
     }
     return false;
   });
@@ -130,9 +131,10 @@ TEST_F(RunFromWindowTest, ABatchConvertsEveryRowShowsProgressAndEndsWithTheChose
 }
 
 TEST_F(RunFromWindowTest, StopEndsTheBatchWithTheCurrentRowStoppedAndTheButtonsInTurn) {
+  // The position comes before the duration, so that the batch knows both at once.
   encoder.Script(
-      "say   Duration: 00:00:10.00, start: 0.000000, bitrate: 900 kb/s\n"
-      "progress 5\noutput 6000\nhang\n");
+      "progress 5\nsay   Duration: 00:00:10.00, start: 0.000000, bitrate: 900 kb/s\n"
+      "output 6000\nhang\n");
   Click(Settings().CheckBox1);  // no sound
   AddSources({"a.avi", "b.avi"});
   // The shell's word that the button exists: the button is told of the batch from then on,
@@ -143,6 +145,13 @@ TEST_F(RunFromWindowTest, StopEndsTheBatchWithTheCurrentRowStoppedAndTheButtonsI
   std::string barText;
   std::string title;
   std::optional<int> taskbarPercent;
+  // Time stands still while the encoder starts, then runs for less than an estimate needs.
+  system.Hold();
+  Repeatedly([&] {
+    if (ProgressMaximum() != 10) return false;
+    system.RunFor(2500);
+    return true;
+  });
   Repeatedly([&] {
     if (ProgressPosition() != 5) return false;
     EXPECT_EQ(ProgressMaximum(), 10);

@@ -1,7 +1,8 @@
 #pragma once
 // Both Windows windows over fakes, driven as a user's input would reach them: by window messages
 // alone (BM_CLICK, LVM_SETITEMSTATE, WM_DROPFILES, WM_SYSCOMMAND), and read back the same way
-// (LVM_GETITEMTEXTW, PBM_GETPOS, IsWindowEnabled, WM_GETTEXT).
+// (LVM_GETITEMTEXTW, PBM_GETPOS, IsWindowEnabled, WM_GETTEXT). The clock moves only by the batch's
+// waits (see tests/support/wait_driven_clock.h).
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -13,6 +14,7 @@
 
 #include "tests/support/recording_end_of_batch.h"
 #include "tests/support/stand_in_encoder.h"
+#include "tests/support/wait_driven_clock.h"
 #include "tests/win32/win32_fakes.h"
 #include "win32/main_window.h"
 #include "win32/settings_dialog.h"
@@ -55,7 +57,7 @@ class Win32Fixture : public testing::Test {
 
   FakeDesktop desktop;
   MemoryStore store;
-  System system;
+  WaitDrivenClock system;
   RecordingEndOfBatch endOfBatch;
   StandInEncoder encoder;
 

@@ -139,9 +139,22 @@ TEST(ReasonSentenceTest, SaysWhyInWordsThenGivesTheEncodersOwnLine) {
                   FailureCause::EncoderLacksCodec),
        "This FFmpeg lacks an encoder that the preset needs (H.264 or AAC)\n"
        "Unknown encoder 'libx264'"},
+      // The encoder is there, but its settings were refused: x264's own line says why.
+      {FailedWith(FailureReason::EncoderMessage,
+                  "[libx264 @ 0x5] Error setting profile main.\n[vost#0:0/libx264 @ 0x6] Error "
+                  "while opening encoder - maybe incorrect parameters such as bit_rate, rate, "
+                  "width or height.",
+                  FailureCause::EncoderRefusedSettings),
+       "This FFmpeg's encoder refused the preset's settings (H.264 or AAC)\n[libx264 @ 0x5] Error "
+       "setting profile main.\n[vost#0:0/libx264 @ 0x6] Error while opening encoder - maybe "
+       "incorrect parameters such as bit_rate, rate, width or height."},
       // No cause known: the failure's code says what it can.
       {FailedWith(FailureReason::EncoderFailed, "", FailureCause::Unknown, 3),
        "FFmpeg ended with an error (exit code 3)"},
+      // Its version line says more than any error it gave.
+      {FailedWith(FailureReason::EncoderTooOld, "ffmpeg version 4.0.2 Copyright (c) 2000-2018"),
+       "This FFmpeg is too old: 4.1 or later is needed\n"
+       "ffmpeg version 4.0.2 Copyright (c) 2000-2018"},
       {FailedWith(FailureReason::EncoderEndedUnexpectedly, "Segmentation fault"),
        "FFmpeg ended unexpectedly: it crashed, or another program ended it\nSegmentation fault"},
       // What the engine found says why, in the words made for it.

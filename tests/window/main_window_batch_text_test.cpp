@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 
+#include "platform/clock.h"
 #include "platform/file_names.h"
 #include "settings/files_at_once.h"
 #include "tests/window/main_window_fixture.h"
@@ -84,22 +86,40 @@ TEST_F(MainWindowBatchTextTest, TheSummaryCountsTheOutcomesAndTakesTheBatchsWall
   const std::string missing = PathOf("missing.avi");
   Window().AddFiles(Paths({encoder.Source("a.avi"), missing, encoder.Source("b.avi")}));
   view.outputFolder = PathToUtf8(encoder.Outputs());
-  system.windowNow = 5000;
+  system.SetWindowNow(5000);
   Window().Convert();
-  system.windowNow = 5000 + 760000;
+  system.SetWindowNow(5000 + 760000);
   WaitForBatch();
   EXPECT_EQ(view.batchTexts.back(), "2 converted \u00b7 1 failed \u00b7 12 min 40 s");
   EXPECT_EQ(view.title, window::kMainWindowCaption);
 
   // A stopped row, and the rows the batch never reached.
   encoder.Script("say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\nhang\n");
-  system.windowNow = 0;
+  system.SetWindowNow(0);
   Window().Convert();
-  system.windowNow = 40000;
+  system.SetWindowNow(40000);
   WaitForBatch([&] {
     if (view.Statuses()[0] == "Converting...") Window().Stop();
   });
   EXPECT_EQ(view.batchTexts.back(), "1 stopped \u00b7 2 not converted \u00b7 40 s");
+}
+
+// The fixture's clock: set by the test for its own thread while another thread reads the real one
+// (as the batch's does), without a race between the two.
+TEST(WindowClockSystemTest, IsTheTestsOnItsThreadAndTheSystemsOnAnyOther) {
+  WindowClockSystem clock;
+  std::uint32_t before = 0;
+  std::uint32_t seen = 0;
+  std::uint32_t after = 0;
+  std::thread other([&] {
+    before = platform::TickCount();
+    seen = clock.TickCount();
+    after = platform::TickCount();
+  });
+  clock.SetWindowNow(5000);
+  other.join();
+  EXPECT_LE(seen - before, after - before);
+  EXPECT_EQ(clock.TickCount(), 5000u);
 }
 
 TEST_F(MainWindowBatchTextTest, TheSummaryStaysUntilTheListChangesOrTheNextBatchStarts) {

@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "platform/file_names.h"
 #include "settings/files_at_once.h"
+#include "tests/support/processes.h"
 #include "tests/window/main_window_fixture.h"
 #include "window/settings_dialog.h"
 
@@ -300,7 +298,10 @@ TEST_F(MainWindowCommandsTest, ConvertDuringABatchStartsNoSecondBatchAndAnotherC
   encoder.Script(SuccessfulScript());
   Window().AddFiles(Paths({encoder.Source("a.avi"), encoder.Source("b.avi")}));
   view.outputFolder = PathToUtf8(encoder.Outputs());
-  ConvertAndWait([&] { Window().Convert(); });
+  // At once, and whenever the window looks while the batch runs.
+  Window().Convert();
+  Window().Convert();
+  WaitForBatch([&] { Window().Convert(); });
   EXPECT_EQ(view.statusChanges,
             Texts({"0: Converting...", "0: Converted", "1: Converting...", "1: Converted"}));
 
@@ -316,7 +317,10 @@ TEST_F(MainWindowCommandsTest, TheOptionsAreReadWhenTheBatchEnds) {
   encoder.Script(SuccessfulScript());
   Window().AddFiles(Paths({encoder.Source("a.avi")}));
   view.outputFolder = PathToUtf8(encoder.Outputs());
-  ConvertAndWait([&] { Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox2, true); });
+  // Changed once the batch runs: the window has not yet seen its end, however soon it comes.
+  Window().Convert();
+  Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox2, true);
+  WaitForBatch();
   EXPECT_EQ(endOfBatch.actions, Texts({"shutdown"}));
   EXPECT_EQ(view.buttons, kIdle);
 }
@@ -331,12 +335,10 @@ TEST_F(MainWindowCommandsTest, ABatchGoesOnWhileADialogIsOpen) {
   // are written.
   bool bothWritten = false;
   view.onSettingsDialog = [&] {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!bothWritten && std::chrono::steady_clock::now() < until) {
-      bothWritten = std::filesystem::exists(encoder.Outputs() / "Converted-a.mp4") &&
-                    std::filesystem::exists(encoder.Outputs() / "Converted-b.mp4");
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    bothWritten = Eventually([&] {
+      return std::filesystem::exists(encoder.Outputs() / "Converted-a.mp4") &&
+             std::filesystem::exists(encoder.Outputs() / "Converted-b.mp4");
+    });
   };
   Window().Convert();
   Window().ShowSettings();

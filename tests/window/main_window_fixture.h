@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -24,13 +25,20 @@
 namespace tb::test {
 
 // The system's clock as the window reads it on the test's thread is the test's to set; the batch's
-// thread keeps the real one, so that the engine's waits stay as they are.
+// thread keeps the real one, so that the engine's waits stay as they are. The test sets it while
+// the batch's thread reads the clock: it is guarded.
 class WindowClockSystem : public System {
  public:
-  std::optional<std::uint32_t> windowNow;
+  void SetWindowNow(std::uint32_t now) {
+    const std::lock_guard hold(lock_);
+    windowNow_ = now;
+  }
 
   std::uint32_t TickCount() override {
-    if (windowNow && std::this_thread::get_id() == testThread_) return *windowNow;
+    if (std::this_thread::get_id() == testThread_) {
+      const std::lock_guard hold(lock_);
+      if (windowNow_) return *windowNow_;
+    }
     return System::TickCount();
   }
   // While set, the system starts no thread, as one out of threads does.
@@ -42,7 +50,9 @@ class WindowClockSystem : public System {
   }
 
  private:
-  std::thread::id testThread_ = std::this_thread::get_id();
+  const std::thread::id testThread_ = std::this_thread::get_id();
+  std::mutex lock_;
+  std::optional<std::uint32_t> windowNow_;
 };
 
 class MainWindowFixture : public testing::Test {
