@@ -39,6 +39,15 @@ class ConversionRunTest : public ::testing::Test {
   void Run(System& system) { batch.Run(system, encoder.Paths()); }
   void Run() { Run(system); }
 
+  // A new batch of one row, "a.avi", that the encoder converts by this script.
+  void RunOneRow(const std::string& script) {
+    batch.StartAfresh();
+    batch.outputFolder = PathToUtf8(encoder.Outputs());
+    encoder.Script(script);
+    batch.AddRow(encoder.Source("a.avi"));
+    Run();
+  }
+
   std::filesystem::path Output(const std::string& baseName) const {
     return encoder.Outputs() / Utf8ToPath("Converted-" + baseName + ".mp4");
   }
@@ -466,11 +475,7 @@ TEST_F(ConversionRunTest, AnEncoderThatFailsOrEndsUnexpectedlyIsNeverReportedCon
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    batch.StartAfresh();
-    batch.outputFolder = PathToUtf8(encoder.Outputs());
-    encoder.Script(c.script);
-    batch.AddRow(encoder.Source("a.avi"));
-    Run();
+    RunOneRow(c.script);
     EXPECT_EQ(batch.rows[0].status, c.status);
     EXPECT_TRUE(batch.rows[0].reason.starts_with(c.reason)) << batch.rows[0].reason;
     // What a failed encoder leaves does not play.
@@ -503,11 +508,7 @@ TEST_F(ConversionRunTest, ConvertedNeedsAWholeMp4AsLongAsTheSourceWhateverTheLog
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    batch.StartAfresh();
-    batch.outputFolder = PathToUtf8(encoder.Outputs());
-    encoder.Script(c.script);
-    batch.AddRow(encoder.Source("a.avi"));
-    Run();
+    RunOneRow(c.script);
     EXPECT_EQ(batch.rows[0].status, c.status);
     EXPECT_EQ(std::filesystem::exists(Output("a")), c.status == std::string("Converted"));
     EXPECT_TRUE(encoder.UnfinishedOutputs().empty());
@@ -740,17 +741,22 @@ TEST_F(ConversionRunTest, NothingStandsUnderTheFinalNameUntilTheOutputIsFinished
   WriteFile(abandoned, "half a video");
   const std::unique_ptr<platform::HeldFile> hold = platform::CreateHeldFile(held);
   WriteFile(lookalike, "someone's own file");
-  encoder.Script(std::string(kDuration) + "unfinished 6000\nsleep 200\noutput 6000\n");
+  // The encoder has written part of its output and waits until the test has looked: what the
+  // test sees until then, it sees while the encoder still works.
+  encoder.Script(std::string(kDuration) + "unfinished 6000\nawait looked\noutput 6000\n");
   batch.AddRow(encoder.Source("a.avi"));
   bool sawUnfinished = false;
   bool sawFinalName = false;
   batch.onDispatch = [&] {
-    const bool finalName = std::filesystem::exists(Output("a"));
-    const bool unfinished = encoder.UnfinishedOutputs().size() == 2;
-    // Only what was seen while the encoder still worked, as it still does after the look.
-    if (encoder.RunningEncoders() == 0) return;
-    sawFinalName = sawFinalName || finalName;
-    sawUnfinished = sawUnfinished || unfinished;
+    if (sawUnfinished) return;
+    sawFinalName = sawFinalName || std::filesystem::exists(Output("a"));
+    const std::vector<std::filesystem::path> unfinished = encoder.UnfinishedOutputs();
+    for (const std::filesystem::path& file : unfinished) {
+      std::error_code gone;
+      if (file == held || std::filesystem::file_size(file, gone) != 6000) continue;
+      sawUnfinished = unfinished.size() == 2;
+      encoder.Release("looked");
+    }
   };
   Run();
   EXPECT_EQ(batch.rows[0].status, "Converted");
