@@ -565,17 +565,26 @@ TEST_F(ConversionRunTest, NothingStandsUnderTheFinalNameUntilTheOutputIsFinished
   WriteFile(abandoned, "half a video");
   const std::unique_ptr<platform::HeldFile> hold = platform::CreateHeldFile(held);
   WriteFile(lookalike, "someone's own file");
-  encoder.Script(std::string(kDuration) + "unfinished 6000\nsleep 200\noutput 6000\n");
+  // The encoder works on until the test lets it end: first with its output unfinished, then
+  // with it written whole; the test looks only while it works.
+  encoder.Script(std::string(kDuration) +
+                 "unfinished 6000\nawait looked\noutput 6000\narguments written.bin\n"
+                 "await ended\n");
   batch.AddRow(encoder.Source("a.avi"));
   bool sawUnfinished = false;
   bool sawFinalName = false;
+  bool letEnd = false;
   batch.onDispatch = [&] {
-    const bool finalName = std::filesystem::exists(Output("a"));
-    const bool unfinished = encoder.UnfinishedOutputs().size() == 2;
-    // Only what was seen while the encoder still worked, as it still does after the look.
-    if (encoder.RunningEncoders() == 0) return;
-    sawFinalName = sawFinalName || finalName;
-    sawUnfinished = sawUnfinished || unfinished;
+    if (letEnd) return;
+    sawFinalName = sawFinalName || std::filesystem::exists(Output("a"));
+    if (!sawUnfinished && encoder.UnfinishedOutputs().size() == 2) {
+      sawUnfinished = true;
+      encoder.Release("looked");
+    }
+    if (std::filesystem::exists(encoder.EncoderFolder() / "written.bin")) {
+      letEnd = true;
+      encoder.Release("ended");
+    }
   };
   Run();
   EXPECT_EQ(batch.rows[0].status, "Converted");
