@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   auto* settingsDialog = new tb::qt::SettingsDialog(store, desktop, &mainWindow);
   mainWindow.SetSettingsDialog(settingsDialog);
   // The toolkit has taken its own options out of the arguments by now; the paths keep their bytes.
-  mainWindow.Logic().CommandLineFiles(tb::platform::ProgramArguments(argc, argv));
+  mainWindow.Logic().CommandLineFiles(tb::platform::NamedPaths(argc, argv));
 
   // A logout, a shutdown or a termination request ends the program as its close command does.
   const auto closer = tb::qt::CloseAllWindowsOnInterrupt();

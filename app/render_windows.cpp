@@ -37,7 +37,7 @@ class SampleSizes : public tb::System {
   bool DirectoryExists(const std::filesystem::path&) override { return true; }
 };
 
-class NoEndOfBatch : public tb::EndOfBatchActions {
+class NoEndOfBatch : public tb::window::EndOfBatchActions {
  public:
   void ShutdownComputer() override {}
   void PlaySound(const std::filesystem::path&) override {}

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/conversion_run.h"
+#include "engine/encoder_arguments.h"
 #include "engine/presets.h"
 #include "platform/file_names.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/conversion_run.h"
+#include "engine/encoder_arguments.h"
 #include "engine/presets.h"
 #include "platform/file_names.h"
 #include "platform/files.h"

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
 
   tb::System system;
   const Clock::time_point start = Clock::now();
-  window.Run(system, {encoderFolder, folder / "conversion_output1.txt", folder / "none.wav"});
+  window.Run(system, {encoderFolder, folder / "conversion_output1.txt"});
   const Clock::time_point end = Clock::now();
   for (const auto& row : window.rows) {
     if (row.outcome.kind != tb::RowOutcomeKind::Converted) {

@@ -126,7 +126,7 @@ void BenchBatch(tb::qt::MainWindow& form, const tb::test::StandInEncoder& encode
   script += "output 6000\n";
   encoder.Script(script);
   form.edOutputDir->setText(QString::fromStdString(tb::PathToUtf8(encoder.Outputs())));
-  form.Logic().AddFiles({encoder.Source("bench.avi")});
+  form.Logic().AddFiles({tb::Utf8ToPath(encoder.Source("bench.avi"))});
 
   // Input arrives from outside the window's thread every 20 ms, as the display server's would.
   LatencyRecorder recorder;
@@ -185,7 +185,7 @@ int BenchWakeUps(const std::filesystem::path& encoderFolder, const std::string& 
   form.show();
   QApplication::processEvents();
   form.edOutputDir->setText(QString::fromStdString(tb::PathToUtf8(folder.Path())));
-  form.Logic().AddFiles({source});
+  form.Logic().AddFiles({tb::Utf8ToPath(source)});
   form.ComboBox1->setCurrentIndex(0);
 
   // Measured from outside the window's thread, which shows the batch; then Stop.
@@ -233,7 +233,8 @@ int main(int argc, char** argv) {
   tb::System system;
   tb::test::RecordingEndOfBatch endOfBatch;
   tb::test::StandInEncoder encoder;
-  tb::qt::MainWindow form({desktop, store, system, endOfBatch, encoder.Paths()});
+  tb::qt::MainWindow form(
+      {desktop, store, system, endOfBatch, {encoder.Paths(), encoder.SoundFile()}});
   form.SetSettingsDialog(new tb::qt::SettingsDialog(store, desktop, &form));
   form.show();
   QApplication::processEvents();

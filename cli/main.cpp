@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/program.h"
 #include "settings/files_at_once.h"
 
@@ -62,7 +63,7 @@ struct Options {
   std::optional<std::string> outputFolder;
   std::optional<std::string> keepLogs;
   std::optional<int> filesAtOnce;
-  std::vector<std::string> files;
+  std::vector<std::filesystem::path> files;
   bool listPresets = false;
   bool help = false;
   bool version = false;
@@ -88,14 +89,6 @@ std::optional<int> FilesAtOnceFrom(const std::string& text) {
   return files >= 1 ? std::optional<int>(files) : std::nullopt;
 }
 
-// A source is named by its full path, as the window's list holds it. The path is not rewritten:
-// "link/../v.mkv" names what the system finds there, through the link.
-std::string FullPath(const std::string& file) {
-  std::error_code error;
-  std::filesystem::path full = std::filesystem::absolute(tb::Utf8ToPath(file), error);
-  return error ? file : tb::PathToUtf8(full);
-}
-
 // Fills the options or returns the one-line error.
 std::optional<std::string> Parse(const std::vector<std::string>& words, Options& options) {
   bool optionsEnded = false;
@@ -103,7 +96,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& words, Options&
   for (std::size_t at = 1; at < count; ++at) {
     const std::string& word = words[at];
     if (optionsEnded || word.empty() || word[0] != '-' || word == "-") {
-      options.files.push_back(FullPath(word));
+      // By its full path, as the window's list holds it.
+      options.files.push_back(tb::platform::AbsolutePath(tb::Utf8ToPath(word)));
     } else if (word == "--") {
       optionsEnded = true;
     } else if (word == "--list-presets") {
@@ -175,7 +169,7 @@ int main(int argc, char** argv) {
     }
   }
   tb::BatchJob job;
-  for (const std::string& file : options.files) job.sources.push_back(tb::Utf8ToPath(file));
+  job.sources = options.files;
   job.outputFolder = tb::Utf8ToPath(outputFolder);
   job.preset = options.presetIndex;
   job.filesAtOnce = options.filesAtOnce ? *options.filesAtOnce : DefaultFilesAtOnce();

@@ -1,9 +1,9 @@
 #pragma once
 // The front end's hold on a running batch: Stop, the close, and the preset and output folder for
-// the rows still to start. Every call but Wait and TakeRequests is safe from any thread; those two
-// run on the batch's own threads, whenever it looks for a request or sleeps. Where several rows
-// convert at once, TakeRequests is called from one of their threads at a time, never two at
-// once, while Wait may be called from several at once: Stop and the close wake every one.
+// the rows still to start. Every call but Wait and TakeRequests is safe from any thread.
+// TakeRequests is called on the batch's own thread alone, whenever it looks for a request; Wait
+// from the batch's thread and from its rows' threads, several at once: Stop and the close wake
+// every one.
 
 #include <atomic>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
-// What the engine tells of a running batch, in order, on the thread that runs it. Rows are
-// numbered as the job's sources. Where several rows convert at once, their events come from the
-// rows' own threads, interleaved but never at the same time (one call at a time), and each row's
-// own events keep their order: RowStarted, DurationKnown, ProgressChanged..., RowFinished.
-// BatchFinished still comes once, after every row has its outcome.
+// What the engine tells of a running batch, in order, on the thread that runs it (that thread
+// alone, however many rows convert at once). Rows are numbered as the job's sources. Where several
+// rows convert at once, their events interleave, and each row's own events keep their order:
+// RowStarted, DurationKnown, ProgressChanged..., RowFinished. BatchFinished comes once, after
+// every row has its outcome. A call may take its time: the rows go on meanwhile.
 
 #include <optional>
 #include <string>

@@ -1,8 +1,7 @@
 #pragma once
 // A batch on a thread of its own, so that the front end's thread keeps running its event loop
-// while the encoder works. The observer is called on that thread (or, with several files at once,
-// on the rows' threads, one call at a time): a window hands the events over to its own thread
-// (window/batch_events.h).
+// while the encoder works. The observer is called on that thread: a window hands the events over
+// to its own thread (window/batch_events.h).
 
 #include <filesystem>
 #include <thread>

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/encoder_arguments.h"
 #include "engine/encoder_log_scanner.h"
 #include "engine/source_kind.h"
 #include "platform/file_names.h"
@@ -49,7 +50,7 @@ void DurationProbe::StartNext() {
   if (process_ || log_.empty()) return;
   // One encoder for a group of sources: starting a process costs more than reading a header.
   probing_.clear();
-  std::vector<std::string> arguments{"-nostdin", "-hide_banner", "-loglevel", "level+info"};
+  std::vector<std::filesystem::path> probed;
   for (; next_ < sources_.size() && probing_.size() < kSourcesPerProbe; ++next_) {
     // Only files of data: the encoder would wait for ever on a pipe or a device. Nor a list of
     // other files, which could name one.
@@ -58,12 +59,11 @@ void DurationProbe::StartNext() {
       continue;
     }
     probing_.push_back(static_cast<int>(next_));
-    arguments.insert(arguments.end(), {"-i", PathToUtf8(sources_[next_])});
+    probed.push_back(sources_[next_]);
   }
   if (probing_.empty()) return;
   system_.DeleteFileForced(log_);
-  // No output named: the encoder reads the sources' headers, tells what they hold and ends.
-  platform::ProcessLaunch launch{program_, std::move(arguments), folder_, log_};
+  platform::ProcessLaunch launch{program_, ProbeArguments(probed), folder_, log_};
   // Never at the conversion's expense.
   launch.lowPriority = true;
   process_ = system_.StartProcess(launch);
@@ -75,12 +75,9 @@ void DurationProbe::Poll() {
   if (system_.IsProcessRunning(*process_)) return;
   system_.ReleaseProcess(*process_);
   process_.reset();
-  std::vector<std::string> names;
-  for (int row : probing_) {
-    names.push_back(PathToUtf8(sources_[row]));
-    names.push_back(platform::EncoderTextToUtf8(names.back()));
-  }
-  EncoderLogScanner scanner(std::move(names));
+  std::vector<std::filesystem::path> probed;
+  for (int row : probing_) probed.push_back(sources_[row]);
+  EncoderLogScanner scanner(EchoedNames(probed));
   try {
     scanner.Feed(platform::EncoderTextToUtf8(system_.ReadFileBytes(log_, 0, kLongestProbeLog)));
   } catch (const std::exception&) {

@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "engine/encoder_log.h"
+#include "engine/encoder_messages.h"
 #include "engine/encoder_text.h"
 
 namespace tb {
@@ -309,10 +309,7 @@ void EncoderLogScanner::TakeLine(std::string_view written) {
   if (message.starts_with("video:") && message.find(" muxing overhead: ") != std::string::npos) {
     sawSummary_ = true;
   }
-  if (message.find("Error writing trailer") != std::string::npos ||
-      message.find("Error closing file") != std::string::npos) {
-    sawOutputFileError_ = true;
-  }
+  if (IsOutputFileError(message)) sawOutputFileError_ = true;
   if (message.starts_with(kLogLevelRefused)) sawLogLevelRefused_ = true;
 
   if (sawDuration_ && !durationEnded_) {

@@ -30,8 +30,7 @@ class OwnFolder {
     // Nobody else may enter it, so nothing in it is anyone else's; links inside are removed,
     // never followed.
     lock_.reset();
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    if (!path_.empty()) platform::RemoveFolderTree(path_);
   }
   OwnFolder(const OwnFolder&) = delete;
   OwnFolder& operator=(const OwnFolder&) = delete;
@@ -50,18 +49,12 @@ std::filesystem::path ProgramTempFolder() {
 }
 
 void RemoveAbandonedProgramFolders(const std::filesystem::path& parent) {
-  std::error_code unreadable;
-  for (std::filesystem::directory_iterator entry(parent, unreadable), end;
-       !unreadable && entry != end; entry.increment(unreadable)) {
-    std::error_code failed;
+  for (const std::filesystem::path& entry : platform::FolderEntries(parent)) {
     // A folder, never a link to one; a folder without its lock file is not taken for abandoned.
-    if (!PathToUtf8(entry->path().filename()).starts_with(kPrefix) ||
-        entry->symlink_status(failed).type() != std::filesystem::file_type::directory) {
+    if (!PathToUtf8(entry.filename()).starts_with(kPrefix) || !platform::IsFolderNotLink(entry)) {
       continue;
     }
-    if (platform::RemoveIfAbandoned(entry->path() / kOwnerLock)) {
-      std::filesystem::remove_all(entry->path(), failed);
-    }
+    if (platform::RemoveIfAbandoned(entry / kOwnerLock)) platform::RemoveFolderTree(entry);
   }
 }
 

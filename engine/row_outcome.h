@@ -1,7 +1,8 @@
 #pragma once
 // How a row of a batch ended, as the engine tells it: a kind, and for a failure the reason's code
-// with whatever words the encoder or the system gave. The words shown for it are the front ends'
-// (texts/row_status_text.h).
+// with whatever words the encoder or the system gave, and what the engine made of them. The words
+// shown for it are the front ends' (texts/row_status_text.h, texts/reason_sentence.h): the engine
+// itself makes none.
 
 #include <cstdint>
 #include <filesystem>
@@ -39,6 +40,11 @@ enum class FailureReason {
   // An error of the run itself (a file that cannot be read, a stop that is refused); its words are
   // in message.
   RunError,
+  // The row got no thread to convert on (several files at once); the system's words are in
+  // message.
+  NoThread,
+  // The program's own temporary folder, where the encoder's log goes, cannot be made.
+  NoLogFolder,
 };
 
 struct RowFailure {
@@ -49,14 +55,51 @@ struct RowFailure {
   friend bool operator==(const RowFailure&, const RowFailure&) = default;
 };
 
+// What the engine itself found out about a row that did not convert, where no encoder's words
+// tell it.
+enum class RowFinding {
+  None,
+  // For NotAVideoFile: a folder, a device or a pipe, not a file of data.
+  NotAFile,
+  // For NotAVideoFile: a list of other files (a concat list, a playlist).
+  ListOfOtherFiles,
+  // For NoEncoder.
+  EncoderNotFound,
+  // For Failed: an encoder was asked for and the system did not start it.
+  EncoderNotStarted,
+};
+
+// What the encoder's or the system's words tell of why a row failed, where they tell something
+// known (engine/encoder_messages.h reads them).
+enum class FailureCause {
+  Unknown,
+  // The source holds sound and no picture.
+  NoPicture,
+  DriveFull,
+  // The output's drive holds no file that large.
+  FileTooLarge,
+  // The source may not be read, or the output folder not written.
+  AccessRefused,
+  // The source is damaged or no video.
+  DamagedSource,
+  // The encoder lacks an encoder that the preset needs (H.264 or AAC).
+  EncoderLacksCodec,
+  // The encoder is there but would not open with the preset's settings (an x264 built for 10-bit
+  // pictures only refuses Main profile, for example).
+  EncoderRefusedSettings,
+};
+
 struct RowOutcome {
   // An outcome that nobody has set never reads as a conversion.
   RowOutcomeKind kind = RowOutcomeKind::NotConverted;
   // For Failed.
   RowFailure failure;
-  // Why the row failed, in the encoder's own words where it gave any; empty where the failure
-  // says all there is, and for a row that did not fail.
+  RowFinding finding = RowFinding::None;
+  // Why the row failed, in the encoder's or the system's own words where they gave any; empty
+  // where the failure or the finding says all there is, and for a row that did not fail.
   std::string reason;
+  // For Failed: what those words, and the failure's, tell.
+  FailureCause cause = FailureCause::Unknown;
   // For Failed: the source was gone by the time the row was judged.
   bool sourceGone = false;
   // The row's whole encoder log, kept in the program's own temporary folder for whoever wants to

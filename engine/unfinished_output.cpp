@@ -44,12 +44,8 @@ UnfinishedOutput CreateUnfinishedOutput(System& system, const std::filesystem::p
 }
 
 void RemoveAbandonedOutputs(System& system, const std::filesystem::path& folder) {
-  std::error_code unreadable;
-  for (std::filesystem::directory_iterator entry(folder, unreadable), end;
-       !unreadable && entry != end; entry.increment(unreadable)) {
-    if (IsUnfinishedOutputName(PathToUtf8(entry->path().filename()))) {
-      system.RemoveIfAbandoned(entry->path());
-    }
+  for (const std::filesystem::path& entry : platform::FolderEntries(folder)) {
+    if (IsUnfinishedOutputName(PathToUtf8(entry.filename()))) system.RemoveIfAbandoned(entry);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tb::platform {
 
@@ -23,6 +24,18 @@ bool IsRegularFile(const path& file);
 bool IsProgramFile(const path& file);
 // Creates the folder with every missing parent; false when it does not exist afterwards.
 bool CreateFolders(const path& folder);
+// A folder itself, not a link to one.
+bool IsFolderNotLink(const path& entry);
+// The entries of the folder, in the system's order; none when it cannot be read.
+std::vector<path> FolderEntries(const path& folder);
+// Every file of data in the folder and the folders below it (links followed), in the system's
+// order; the folders that cannot be read are passed by.
+std::vector<path> FilesBelow(const path& folder);
+// Removes the folder with everything in it; links inside are removed, never followed. Every
+// failure is ignored.
+void RemoveFolderTree(const path& folder);
+// Where a link leads, all links followed; the path itself when it is no link, or leads nowhere.
+path LinkTarget(const path& entry);
 // Size in bytes of what stands at the path (0 for a folder); -1 when nothing does.
 std::int64_t FileSizeOf(const path& file);
 // Clears the attributes that would refuse a deletion, then deletes. Every failure is ignored.

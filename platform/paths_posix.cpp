@@ -1,12 +1,12 @@
-// Path texts on POSIX systems.
+// How POSIX systems compare paths.
 
 #include "platform/paths.h"
 
 namespace tb::platform {
 
-std::string PathTextKey(const std::string& text) {
+std::string PathKey(const std::filesystem::path& path) {
   // File names are case-sensitive here: CLIP.mp4 and clip.mp4 are two files.
-  return text;
+  return path.native();
 }
 
 }  // namespace tb::platform

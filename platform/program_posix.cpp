@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -29,6 +30,10 @@ path ProgramFile() {
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
   return std::vector<std::string>(argv, argv + argc);
+}
+
+std::vector<path> NamedPaths(int argc, char** argv) {
+  return std::vector<path>(argv + std::min(argc, 1), argv + argc);
 }
 
 std::string EncoderFileName() {

@@ -4,6 +4,8 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <algorithm>
+
 #include "platform/program.h"
 
 namespace tb::platform {
@@ -39,6 +41,15 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   for (int at = 0; at < count; ++at) arguments.push_back(Narrow(words[at]));
   LocalFree(words);
   return arguments;
+}
+
+std::vector<path> NamedPaths(int argc, char** argv) {
+  int count = 0;
+  LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!words) return std::vector<path>(argv + std::min(argc, 1), argv + argc);
+  std::vector<path> named(words + std::min(count, 1), words + count);
+  LocalFree(words);
+  return named;
 }
 
 std::string EncoderFileName() {

@@ -57,6 +57,10 @@ class System {
   virtual void DeleteFileForced(const std::filesystem::path& file) {
     platform::DeleteFileForced(file);
   }
+  virtual bool RenameReplacing(const std::filesystem::path& file,
+                               const std::filesystem::path& newName) {
+    return platform::RenameReplacing(file, newName);
+  }
   virtual std::string ReadFileBytes(const std::filesystem::path& file, std::uint64_t offset,
                                     std::uint64_t maxBytes) {
     return platform::ReadFileBytes(file, offset, maxBytes);

@@ -14,7 +14,7 @@ namespace tb::qt {
 
 class Desktop;
 
-class DesktopEndOfBatch : public EndOfBatchActions, private window::EndOfBatch::View {
+class DesktopEndOfBatch : public window::EndOfBatchActions, private window::EndOfBatch::View {
  public:
   using SystemCalls = window::EndOfBatchCalls;
 

@@ -1,5 +1,6 @@
 #include "qt/file_list_model.h"
 
+#include "platform/file_names.h"
 #include "window/main_window_layout.h"
 
 namespace tb::qt {
@@ -14,8 +15,8 @@ void FileListModel::AppendRows(const std::vector<window::FileRow>& rows) {
   const int first = Count();
   beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
   for (const window::FileRow& row : rows) {
-    rows_.push_back({QString::fromStdString(row.caption), QString::fromStdString(row.sizeText),
-                     QString::fromStdString(row.status),
+    rows_.push_back({QString::fromStdString(PathToUtf8(row.source)),
+                     QString::fromStdString(row.sizeText), QString::fromStdString(row.status),
                      QString::fromStdString(window::Tooltip(row)), row.imageIndex});
   }
   endInsertRows();

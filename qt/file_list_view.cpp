@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "platform/file_names.h"
 #include "qt/file_list_model.h"
 
 namespace tb::qt {
@@ -19,12 +20,12 @@ namespace {
 
 // The dropped entry's path as the system spells it. A name that is not UTF-8 (where names are
 // bytes) keeps its own bytes from the address: the toolkit's text would replace them.
-std::string LocalPath(const QUrl& url) {
+std::filesystem::path LocalPath(const QUrl& url) {
   const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
   if (url.host().isEmpty() && QString::fromUtf8(bytes).toUtf8() != bytes) {
     return bytes.toStdString();
   }
-  return QDir::toNativeSeparators(url.toLocalFile()).toStdString();
+  return Utf8ToPath(QDir::toNativeSeparators(url.toLocalFile()).toStdString());
 }
 
 // The File column's cells: two files deep in one folder differ in their names, at the end of
@@ -114,7 +115,7 @@ void FileListView::dropEvent(QDropEvent* event) {
   if (!Accepts(event->mimeData())) return event->ignore();
   event->setDropAction(Qt::CopyAction);
   event->accept();
-  std::vector<std::string> paths;
+  std::vector<std::filesystem::path> paths;
   for (const QUrl& url : event->mimeData()->urls()) {
     if (url.isLocalFile()) paths.push_back(LocalPath(url));
   }

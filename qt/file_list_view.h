@@ -5,6 +5,7 @@
 // for the selected rows to go, and Ctrl+A selects every row.
 
 #include <QTableView>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ class FileListView : public QTableView {
 
  signals:
   // The local paths of the dropped files and folders, in the drop's order.
-  void filesDropped(const std::vector<std::string>& paths);
+  void filesDropped(const std::vector<std::filesystem::path>& paths);
   // A double-click on a row, or "Show encoder log" in its context menu.
   void encoderLogWanted(int row);
   // The Delete key, whatever is selected.

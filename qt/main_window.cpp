@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "engine/presets.h"
+#include "platform/file_names.h"
 #include "platform/waiting.h"
 #include "qt/classic_font.h"
 #include "qt/clickable_label.h"
@@ -121,7 +122,7 @@ void MainWindow::ConnectHandlers() {
   onClick(btnConvert, &Rules::Convert);
   onClick(btnStop, &Rules::Stop);
   connect(Lv, &FileListView::filesDropped, this,
-          [this](const std::vector<std::string>& paths) { logic_.FilesDropped(paths); });
+          [this](const std::vector<std::filesystem::path>& paths) { logic_.FilesDropped(paths); });
   connect(Lv, &FileListView::encoderLogWanted, this,
           [this](int row) { logic_.ShowEncoderLog(row); });
   // Delete does what Remove does, and only while Remove may be clicked.
@@ -159,8 +160,8 @@ void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
-int MainWindow::AppendFileIcon(const std::string& path) {
-  return LvItems->AppendImage(icons_.ForFileName(Q(path)));
+int MainWindow::AppendFileIcon(const std::filesystem::path& file) {
+  return LvItems->AppendImage(icons_.ForFileName(Q(PathToUtf8(file))));
 }
 
 void MainWindow::AppendRows(const std::vector<window::FileRow>& rows) {
@@ -255,10 +256,11 @@ void MainWindow::FocusButton(RunButton button) {
   ButtonFor(button)->setFocus(Qt::OtherFocusReason);
 }
 
-std::vector<std::string> MainWindow::ChooseVideoFiles(const std::string& folder) {
-  std::vector<std::string> files;
-  for (const QString& file : desktop_.ChooseVideoFiles(this, Q(folder))) {
-    files.push_back(file.toStdString());
+std::vector<std::filesystem::path> MainWindow::ChooseVideoFiles(
+    const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  for (const QString& file : desktop_.ChooseVideoFiles(this, Q(PathToUtf8(folder)))) {
+    files.push_back(Utf8ToPath(file.toStdString()));
   }
   return files;
 }

@@ -5,7 +5,6 @@
 
 #include <QWidget>
 
-#include "engine/conversion_run.h"
 #include "platform/system.h"
 #include "platform/waiting.h"
 #include "qt/file_type_icons.h"
@@ -38,8 +37,8 @@ class MainWindow : public QWidget, public window::MainWindowView {
     Desktop& desktop;
     settings::Preferences& store;
     System& system;
-    EndOfBatchActions& endOfBatch;
-    RunPaths paths = DefaultRunPaths();
+    window::EndOfBatchActions& endOfBatch;
+    window::WindowPaths paths = {};
   };
 
   // Builds the controls, then sets up the output folder.
@@ -77,7 +76,7 @@ class MainWindow : public QWidget, public window::MainWindowView {
   FileListModel* LvItems;
 
   // MainWindowView
-  int AppendFileIcon(const std::string& path) override;
+  int AppendFileIcon(const std::filesystem::path& file) override;
   void AppendRows(const std::vector<window::FileRow>& rows) override;
   void RemoveRows(int first, int count) override;
   void ClearRows() override;
@@ -94,7 +93,7 @@ class MainWindow : public QWidget, public window::MainWindowView {
   void EnableButton(RunButton button, bool enabled) override;
   bool ButtonHasFocus(RunButton button) const override;
   void FocusButton(RunButton button) override;
-  std::vector<std::string> ChooseVideoFiles(const std::string& folder) override;
+  std::vector<std::filesystem::path> ChooseVideoFiles(const std::filesystem::path& folder) override;
   std::optional<std::string> BrowseForFolder(const std::string& title,
                                              const std::string& folder) override;
   void ShowSettingsDialog() override;

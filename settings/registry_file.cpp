@@ -22,13 +22,7 @@ constexpr int kMaxKeptAside = 100;
 class StoreFile {
  public:
   // A store that is a link (a user's configuration kept elsewhere) is changed where it lies.
-  explicit StoreFile(const path& file) : file_(file) {
-    std::error_code error;
-    if (std::filesystem::is_symlink(file_, error)) {
-      path target = std::filesystem::canonical(file_, error);
-      if (!error) file_ = std::move(target);
-    }
-  }
+  explicit StoreFile(const path& file) : file_(platform::LinkTarget(file)) {}
 
   const path& File() const { return file_; }
   path Folder() const { return file_.parent_path(); }
@@ -88,10 +82,9 @@ class StoreFile {
     // Only the lock holder writes it: one found here was left by a copy that died.
     platform::DeleteFileForced(written);
     if (!platform::WriteNewFile(written, bytes)) return false;
-    std::error_code error;
-    std::filesystem::rename(written, file_, error);
-    if (error) platform::DeleteFileForced(written);
-    return !error;
+    const bool replaced = platform::RenameReplacing(written, file_);
+    if (!replaced) platform::DeleteFileForced(written);
+    return replaced;
   }
 
   path file_;

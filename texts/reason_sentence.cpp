@@ -1,51 +1,37 @@
 #include "texts/reason_sentence.h"
 
-#include <array>
-#include <string_view>
-
 #include "texts/row_status_text.h"
 
 namespace tb {
 namespace {
 
-struct KnownLine {
-  std::string_view part;  // case-sensitive, anywhere in the reason's words
-  const char* sentence;
-};
-
-constexpr const char* kSoundOnly = "The file holds sound only: there is no picture to convert";
 constexpr const char* kGone = "The file is no longer there";
-constexpr const char* kDriveFull = "The drive is full";
 constexpr const char* kTooLarge = "The file is too large for this drive";
-constexpr const char* kRefused =
-    "The program may not read the file, or may not write into the output folder";
-constexpr const char* kDamaged = "The file is damaged or is not a video";
-constexpr const char* kNoEncoderInFFmpeg =
-    "This FFmpeg lacks an encoder that the preset needs (H.264 or AAC)";
-// The encoder is there but would not open with the preset's settings: an x264 built for 10-bit
-// pictures only refuses Main profile, for example. Its own line, which follows, tells why.
-constexpr const char* kEncoderRefusedSettings =
-    "This FFmpeg's encoder refused the preset's settings (H.264 or AAC)";
 
-// What the encoder (or the engine) wrote tells more than the failure's code: a source without
-// picture and a damaged one both leave no output behind. The first part found, in this order,
-// decides.
-constexpr std::array<KnownLine, 14> kKnownLines{{
-    {"Stream map '0:v:0' matches no streams", kSoundOnly},
-    {"No space left on device", kDriveFull},
-    {"There is not enough space on the disk", kDriveFull},
-    {"File too large", kTooLarge},
-    {"Permission denied", kRefused},
-    {"Access is denied", kRefused},
-    {"Operation not permitted", kRefused},
-    {"Read-only file system", kRefused},
-    {"Invalid data found when processing input", kDamaged},
-    {"ould not find codec parameters", kDamaged},
-    {"moov atom not found", kDamaged},
-    {"unspecified frame size", kDamaged},
-    {"Unknown encoder", kNoEncoderInFFmpeg},
-    {"Error while opening encoder", kEncoderRefusedSettings},
-}};
+// What the encoder's or the system's words told (engine/encoder_messages.h) says more than the
+// failure's code: a source without picture and a damaged one both leave no output behind.
+std::string CauseSentence(FailureCause cause) {
+  switch (cause) {
+    case FailureCause::Unknown:
+      return {};
+    case FailureCause::NoPicture:
+      return "The file holds sound only: there is no picture to convert";
+    case FailureCause::DriveFull:
+      return "The drive is full";
+    case FailureCause::FileTooLarge:
+      return kTooLarge;
+    case FailureCause::AccessRefused:
+      return "The program may not read the file, or may not write into the output folder";
+    case FailureCause::DamagedSource:
+      return "The file is damaged or is not a video";
+    case FailureCause::EncoderLacksCodec:
+      return "This FFmpeg lacks an encoder that the preset needs (H.264 or AAC)";
+    case FailureCause::EncoderRefusedSettings:
+      // Its own line, which follows, tells why.
+      return "This FFmpeg's encoder refused the preset's settings (H.264 or AAC)";
+  }
+  return {};
+}
 
 std::string FailureSentence(const RowFailure& failure) {
   switch (failure.reason) {
@@ -72,6 +58,8 @@ std::string FailureSentence(const RowFailure& failure) {
     case FailureReason::EncoderMessage:
       return "FFmpeg reported an error";
     case FailureReason::RunError:
+    case FailureReason::NoThread:
+    case FailureReason::NoLogFolder:
       return "The system refused a step of the conversion";
   }
   return "FFmpeg could not convert the file";
@@ -99,19 +87,17 @@ std::string ReasonSentence(const RowOutcome& outcome) {
       outcome.failure.reason == FailureReason::EncoderTooOld) {
     return FailureSentence(outcome.failure);
   }
-  const std::string words = outcome.reason + "\n" + outcome.failure.message;
-  for (const KnownLine& known : kKnownLines) {
-    if (words.find(known.part) != std::string::npos) return known.sentence;
-  }
+  if (std::string sentence = CauseSentence(outcome.cause); !sentence.empty()) return sentence;
   return FailureSentence(outcome.failure);
 }
 
 std::string ExplainedReasonText(const RowOutcome& outcome) {
   const std::string sentence = ReasonSentence(outcome);
   if (sentence.empty()) return {};
-  // The failure's code alone says no more than the sentence; the engine's words may.
-  if (outcome.reason.empty()) return sentence;
-  return sentence + "\n" + outcome.reason;
+  // The failure's code alone says no more than the sentence; other words may.
+  const std::string words = ReasonWords(outcome);
+  if (words.empty()) return sentence;
+  return sentence + "\n" + words;
 }
 
 }  // namespace tb

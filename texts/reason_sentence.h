@@ -11,8 +11,8 @@ namespace tb {
 // "The file holds sound only: there is no picture to convert", "The drive is full", ...; empty
 // for a row that did not fail.
 std::string ReasonSentence(const RowOutcome& outcome);
-// The sentence, then on lines of their own the words the engine had (ReasonText), where there are
-// any; for the row's tooltip and the command line's report.
+// The sentence, then on lines of their own the words there are for it (ReasonWords), if any; for
+// the row's tooltip and the command line's report.
 std::string ExplainedReasonText(const RowOutcome& outcome);
 
 }  // namespace tb

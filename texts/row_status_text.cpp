@@ -6,6 +6,35 @@ namespace {
 constexpr const char* kStatusErrorPrefix = "Error: ";
 constexpr const char* kEncoderTooOld = "This FFmpeg is too old: 4.1 or later is needed";
 
+// What the engine found out itself, put into words, where that is why the row failed; empty where
+// the encoder's or the system's own words tell it.
+std::string FindingText(const RowOutcome& outcome) {
+  if (outcome.kind == RowOutcomeKind::Failed) {
+    if (outcome.sourceGone) return "the source does not exist";
+    switch (outcome.failure.reason) {
+      case FailureReason::NoThread:
+      case FailureReason::NoLogFolder:
+        return FailureText(outcome.failure);
+      default:
+        break;
+    }
+  }
+  switch (outcome.finding) {
+    case RowFinding::None:
+      return {};
+    case RowFinding::NotAFile:
+      return "the source is a folder, a device or a pipe, not a file";
+    case RowFinding::ListOfOtherFiles:
+      return "the source is a list of other files (a playlist), not a video";
+    case RowFinding::EncoderNotFound:
+      return "FFmpeg was found neither in the folder \"ffmpeg\" beside the program nor on the "
+             "search path (PATH): install FFmpeg, or put it into that folder";
+    case RowFinding::EncoderNotStarted:
+      return "the encoder could not be started";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string FailureText(const RowFailure& failure) {
@@ -30,6 +59,10 @@ std::string FailureText(const RowFailure& failure) {
       return "The encoder ended unexpectedly";
     case FailureReason::EncoderTooOld:
       return kEncoderTooOld;
+    case FailureReason::NoThread:
+      return "no thread could be started for the file: " + failure.message;
+    case FailureReason::NoLogFolder:
+      return "Cannot make a folder for the encoder's log in the temporary folder";
     case FailureReason::EncoderMessage:
     case FailureReason::RunError:
       return failure.message;
@@ -60,13 +93,17 @@ bool IsError(const RowOutcome& outcome) {
          outcome.kind == RowOutcomeKind::NoEncoder;
 }
 
-std::string ReasonText(const RowOutcome& outcome) {
+std::string ReasonWords(const RowOutcome& outcome) {
   if (!IsError(outcome)) return {};
-  // Where the engine has no more to say, the failure's own words are the reason.
-  if (outcome.reason.empty() && outcome.kind == RowOutcomeKind::Failed) {
-    return FailureText(outcome.failure);
-  }
-  return outcome.reason;
+  std::string found = FindingText(outcome);
+  return found.empty() ? outcome.reason : found;
+}
+
+std::string ReasonText(const RowOutcome& outcome) {
+  std::string words = ReasonWords(outcome);
+  // Where there are no more words, the failure's own are the reason.
+  if (words.empty() && outcome.kind == RowOutcomeKind::Failed) return FailureText(outcome.failure);
+  return words;
 }
 
 std::string RefusalText(BatchRefusal refusal) {

@@ -18,8 +18,12 @@ std::string RowStatusText(const RowOutcome& outcome);
 std::string FailureText(const RowFailure& failure);
 // Whether the row's status is an error.
 bool IsError(const RowOutcome& outcome);
-// Why the row failed, in the engine's (or the encoder's) own words; empty when it did not fail.
-// The tooltip and the command line lead it with a sentence (reason_sentence.h).
+// Why the row failed, as far as words tell it: what the engine found (the source gone, no
+// encoder, ...), else the encoder's or the system's own words; empty where there are none, and
+// for a row that did not fail. The tooltip and the command line lead them with a sentence
+// (reason_sentence.h).
+std::string ReasonWords(const RowOutcome& outcome);
+// The same, or where there are no such words, the failure's own (FailureText).
 std::string ReasonText(const RowOutcome& outcome);
 std::string RefusalText(BatchRefusal refusal);
 

@@ -32,12 +32,12 @@ class ComScope {
   bool initialised_;
 };
 
-std::string FileSystemPath(IShellItem* item) {
+std::filesystem::path FileSystemPath(IShellItem* item) {
   wchar_t* path = nullptr;
   if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) return {};
-  std::string text = Narrow(path);
+  std::filesystem::path file(path);
   CoTaskMemFree(path);
-  return text;
+  return file;
 }
 
 // A dialog that could not be shown is an error of the handler; a cancelled one is no choice.
@@ -60,21 +60,22 @@ IFileOpenDialog* MakeOpenDialog() {
 
 // The dialog opens in the folder, whatever it remembers of its last use; a folder the shell
 // cannot find leaves the dialog to its own choice.
-void OpenIn(IFileDialog* dialog, const std::string& folder) {
+void OpenIn(IFileDialog* dialog, const std::wstring& folder) {
   if (folder.empty()) return;
   Released<IShellItem> item;
-  if (SUCCEEDED(SHCreateItemFromParsingName(Wide(folder).c_str(), nullptr,
-                                            IID_PPV_ARGS(&item.pointer)))) {
+  if (SUCCEEDED(
+          SHCreateItemFromParsingName(folder.c_str(), nullptr, IID_PPV_ARGS(&item.pointer)))) {
     dialog->SetFolder(item.pointer);
   }
 }
 
 }  // namespace
 
-std::vector<std::string> Desktop::ChooseVideoFiles(const std::string& folder, HWND owner) {
+std::vector<std::filesystem::path> Desktop::ChooseVideoFiles(const std::filesystem::path& folder,
+                                                             HWND owner) {
   ComScope com;
   Released<IFileOpenDialog> dialog{MakeOpenDialog()};
-  OpenIn(dialog.pointer, folder);
+  OpenIn(dialog.pointer, folder.native());
   // One filter, "Video Files", with all its patterns; no entry for all files.
   std::wstring patterns;
   for (const std::string& pattern : window::VideoFilePatterns()) patterns += Wide(pattern) + L";";
@@ -88,11 +89,13 @@ std::vector<std::string> Desktop::ChooseVideoFiles(const std::string& folder, HW
   if (FAILED(dialog.pointer->GetResults(&chosen.pointer))) return {};
   DWORD count = 0;
   chosen.pointer->GetCount(&count);
-  std::vector<std::string> files;
+  std::vector<std::filesystem::path> files;
   for (DWORD at = 0; at < count; ++at) {
     Released<IShellItem> item;
     if (FAILED(chosen.pointer->GetItemAt(at, &item.pointer))) continue;
-    if (std::string path = FileSystemPath(item.pointer); !path.empty()) files.push_back(path);
+    if (std::filesystem::path file = FileSystemPath(item.pointer); !file.empty()) {
+      files.push_back(std::move(file));
+    }
   }
   return files;
 }
@@ -101,14 +104,15 @@ std::optional<std::string> Desktop::BrowseForFolder(const std::string& title,
                                                     const std::string& startFolder, HWND owner) {
   ComScope com;
   Released<IFileOpenDialog> dialog{MakeOpenDialog()};
-  OpenIn(dialog.pointer, startFolder);
+  OpenIn(dialog.pointer, Wide(startFolder));
   dialog.pointer->SetTitle(Wide(title).c_str());
   // Only file-system folders can be confirmed.
   dialog.pointer->SetOptions(FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
   if (!Shown(dialog.pointer->Show(owner))) return std::nullopt;
   Released<IShellItem> chosen;
   if (FAILED(dialog.pointer->GetResult(&chosen.pointer))) return std::nullopt;
-  std::string folder = FileSystemPath(chosen.pointer);
+  // The output folder is the text of its box.
+  std::string folder = Narrow(FileSystemPath(chosen.pointer).native());
   if (folder.empty()) return std::nullopt;
   return folder;
 }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ class Desktop {
 
   // The file-open dialog of Add, opened in the folder: several existing video files, full paths
   // in the dialog's order. Empty when cancelled.
-  virtual std::vector<std::string> ChooseVideoFiles(const std::string& folder, HWND owner);
+  virtual std::vector<std::filesystem::path> ChooseVideoFiles(const std::filesystem::path& folder,
+                                                              HWND owner);
   // A file-system folder, as the picker gives it (no trailing delimiter but for a root); nothing
   // when cancelled. It opens at the start folder, or where it likes when that is empty.
   virtual std::optional<std::string> BrowseForFolder(const std::string& title,

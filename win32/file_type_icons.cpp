@@ -17,10 +17,10 @@ FileTypeIcons::~FileTypeIcons() {
   ImageList_Destroy(list_);
 }
 
-int FileTypeIcons::Append(const std::string& path) {
+int FileTypeIcons::Append(const std::filesystem::path& file) {
   // By the name's extension alone: the file itself is never opened.
   SHFILEINFOW info{};
-  SHGetFileInfoW(Wide(path).c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+  SHGetFileInfoW(file.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
                  SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES);
   // The list copies the icon; the shell's handle is ours to destroy.
   const int index = ImageList_AddIcon(list_, info.hIcon);

@@ -6,7 +6,7 @@
 
 #include <commctrl.h>
 
-#include <string>
+#include <filesystem>
 
 namespace tb::win32 {
 
@@ -20,7 +20,7 @@ class FileTypeIcons {
 
   HIMAGELIST List() const { return list_; }
   // Appends the icon of the file's type and gives its index; -1 when the list could take none.
-  int Append(const std::string& path);
+  int Append(const std::filesystem::path& file);
 
  private:
   HIMAGELIST list_;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_names.h"
+#include "platform/paths.h"
 #include "platform/program.h"
 #include "platform/system.h"
 #include "settings/preferences.h"
@@ -30,23 +30,17 @@ namespace {
 
 // The files named on the command line, by their full paths, which another start's window can
 // open too.
-std::vector<std::string> NamedFiles(const std::vector<std::string>& arguments) {
-  std::vector<std::string> files;
-  for (std::size_t at = 1; at < arguments.size(); ++at) {
-    std::error_code error;
-    const std::filesystem::path full =
-        std::filesystem::absolute(tb::Utf8ToPath(arguments[at]), error);
-    files.push_back(error ? arguments[at] : tb::PathToUtf8(full));
-  }
-  return files;
+std::vector<std::filesystem::path> FullPaths(std::vector<std::filesystem::path> named) {
+  for (std::filesystem::path& file : named) file = tb::platform::AbsolutePath(file);
+  return named;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments = tb::platform::ProgramArguments(argc, argv);
+  const std::vector<std::filesystem::path> named = tb::platform::NamedPaths(argc, argv);
   tb::win32::OpenWindowLock openWindowLock;
-  if (arguments.size() > 1 && tb::win32::HandFilesToOpenWindow(NamedFiles(arguments))) return 0;
+  if (!named.empty() && tb::win32::HandFilesToOpenWindow(FullPaths(named))) return 0;
 
   // The file dialogs are COM objects of this one thread.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
@@ -61,7 +55,7 @@ int main(int argc, char** argv) {
   tb::win32::MainWindow mainWindow({desktop, store, system, endOfBatch});
   tb::win32::SettingsDialog settingsDialog(store, desktop, mainWindow.Handle());
   mainWindow.SetSettingsDialog(&settingsDialog);
-  mainWindow.Logic().CommandLineFiles(arguments);
+  mainWindow.Logic().CommandLineFiles(named);
 
   mainWindow.Show(SW_SHOWDEFAULT);
   openWindowLock.Release();

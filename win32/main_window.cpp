@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/presets.h"
 #include "platform/waiting.h"
@@ -290,13 +291,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kBatchEvents:
       logic_.TakeBatchEvents();
       return 0;
-    case kAddHandedFiles: {
-      std::vector<std::string> arguments{""};
-      arguments.insert(arguments.end(), handedFiles_.begin(), handedFiles_.end());
-      handedFiles_.clear();
-      logic_.CommandLineFiles(arguments);
+    case kAddHandedFiles:
+      logic_.CommandLineFiles(std::exchange(handedFiles_, {}));
       return 0;
-    }
     case WM_CTLCOLORSTATIC:
       return ColourStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_DRAWITEM: {
@@ -557,19 +554,19 @@ void MainWindow::PaintProgressBar(HDC target) {
 }
 
 void MainWindow::FilesDropped(HDROP drop) {
-  std::vector<std::string> paths;
+  std::vector<std::filesystem::path> paths;
   const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
   for (UINT at = 0; at < count; ++at) {
     std::wstring path(DragQueryFileW(drop, at, nullptr, 0) + 1, L'\0');
     path.resize(DragQueryFileW(drop, at, path.data(), static_cast<UINT>(path.size())));
-    paths.push_back(Narrow(path));
+    paths.emplace_back(std::move(path));
   }
   DragFinish(drop);
   logic_.FilesDropped(paths);
 }
 
-int MainWindow::AppendFileIcon(const std::string& path) {
-  return icons_->Append(path);
+int MainWindow::AppendFileIcon(const std::filesystem::path& file) {
+  return icons_->Append(file);
 }
 
 void MainWindow::AppendRows(const std::vector<window::FileRow>& rows) {
@@ -583,7 +580,7 @@ void MainWindow::AppendRows(const std::vector<window::FileRow>& rows) {
     item.iItem = at;
     item.pszText = LPSTR_TEXTCALLBACKW;
     item.iImage = row.imageIndex;
-    shownRows_.insert(shownRows_.begin() + at, {Wide(row.caption), Wide(window::Tooltip(row))});
+    shownRows_.insert(shownRows_.begin() + at, {row.source.native(), Wide(window::Tooltip(row))});
     at = static_cast<int>(SendMessageW(Lv, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
     SetListText(Lv, at, 1, row.sizeText);
     SetListText(Lv, at, 2, row.status);
@@ -707,7 +704,8 @@ void MainWindow::FocusButton(RunButton button) {
   if (GetActiveWindow() == Handle()) SetFocus(savedFocus_);
 }
 
-std::vector<std::string> MainWindow::ChooseVideoFiles(const std::string& folder) {
+std::vector<std::filesystem::path> MainWindow::ChooseVideoFiles(
+    const std::filesystem::path& folder) {
   return desktop_.ChooseVideoFiles(folder, Handle());
 }
 

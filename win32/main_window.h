@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/conversion_run.h"
 #include "platform/system.h"
 #include "platform/waiting.h"
 #include "win32/dpi.h"
@@ -42,8 +41,8 @@ class MainWindow : public WindowBase, public window::MainWindowView {
     Desktop& desktop;
     settings::Preferences& store;
     System& system;
-    EndOfBatchActions& endOfBatch;
-    RunPaths paths = DefaultRunPaths();
+    window::EndOfBatchActions& endOfBatch;
+    window::WindowPaths paths = {};
     bool endsProgram = true;
   };
 
@@ -90,7 +89,7 @@ class MainWindow : public WindowBase, public window::MainWindowView {
   HWND ComboBox1 = nullptr;
 
   // MainWindowView
-  int AppendFileIcon(const std::string& path) override;
+  int AppendFileIcon(const std::filesystem::path& file) override;
   void AppendRows(const std::vector<window::FileRow>& rows) override;
   void RemoveRows(int first, int count) override;
   void ClearRows() override;
@@ -107,7 +106,7 @@ class MainWindow : public WindowBase, public window::MainWindowView {
   void EnableButton(RunButton button, bool enabled) override;
   bool ButtonHasFocus(RunButton button) const override;
   void FocusButton(RunButton button) override;
-  std::vector<std::string> ChooseVideoFiles(const std::string& folder) override;
+  std::vector<std::filesystem::path> ChooseVideoFiles(const std::filesystem::path& folder) override;
   std::optional<std::string> BrowseForFolder(const std::string& title,
                                              const std::string& folder) override;
   void ShowSettingsDialog() override;
@@ -177,7 +176,7 @@ class MainWindow : public WindowBase, public window::MainWindowView {
   Bitmap logo_;
   HBRUSH bannerBrush_ = nullptr;
   // Handed files waiting to be added, once the start that sent them has had its answer.
-  std::vector<std::string> handedFiles_;
+  std::vector<std::filesystem::path> handedFiles_;
   // Each row's full path (the list asks for the File column's text when it draws it) and what its
   // tooltip says.
   struct ShownRow {

@@ -69,10 +69,10 @@ std::vector<HWND> OpenMainWindows() {
   return search.windows;
 }
 
-bool HandFilesTo(HWND window, const std::vector<std::string>& files) {
+bool HandFilesTo(HWND window, const std::vector<std::filesystem::path>& files) {
   // The paths, each ended by a NUL.
   std::wstring payload;
-  for (const std::string& file : files) payload += Wide(file) + L'\0';
+  for (const std::filesystem::path& file : files) payload += file.native() + L'\0';
   COPYDATASTRUCT data{};
   data.dwData = kHandOffTag;
   data.cbData = static_cast<DWORD>(payload.size() * sizeof(wchar_t));
@@ -87,24 +87,24 @@ bool HandFilesTo(HWND window, const std::vector<std::string>& files) {
          taken == TRUE;
 }
 
-bool HandFilesToOpenWindow(const std::vector<std::string>& files) {
+bool HandFilesToOpenWindow(const std::vector<std::filesystem::path>& files) {
   for (HWND window : OpenMainWindows()) {
     if (HandFilesTo(window, files)) return true;
   }
   return false;
 }
 
-std::optional<std::vector<std::string>> HandedFiles(const COPYDATASTRUCT& data) {
+std::optional<std::vector<std::filesystem::path>> HandedFiles(const COPYDATASTRUCT& data) {
   if (data.dwData != kHandOffTag || data.cbData % sizeof(wchar_t) != 0 || !data.lpData) {
     return std::nullopt;
   }
   const auto* text = static_cast<const wchar_t*>(data.lpData);
   const std::wstring payload(text, data.cbData / sizeof(wchar_t));
-  std::vector<std::string> files;
+  std::vector<std::filesystem::path> files;
   for (std::size_t at = 0; at < payload.size();) {
     const std::size_t end = payload.find(L'\0', at);
     if (end == std::wstring::npos) break;
-    if (end > at) files.push_back(Narrow(payload.substr(at, end - at)));
+    if (end > at) files.emplace_back(payload.substr(at, end - at));
     at = end + 1;
   }
   return files;

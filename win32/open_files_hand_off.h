@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace tb::win32 {
@@ -31,11 +31,11 @@ class OpenWindowLock {
 std::vector<HWND> OpenMainWindows();
 // Hands the files (full paths) to that main window, which takes them as files named on its
 // command line. False when it did not take them (a batch holds its list, or it does not answer).
-bool HandFilesTo(HWND window, const std::vector<std::string>& files);
+bool HandFilesTo(HWND window, const std::vector<std::filesystem::path>& files);
 // To the first open main window that takes them.
-bool HandFilesToOpenWindow(const std::vector<std::string>& files);
+bool HandFilesToOpenWindow(const std::vector<std::filesystem::path>& files);
 
 // The files in a hand-off message that a main window received; nothing for any other message.
-std::optional<std::vector<std::string>> HandedFiles(const COPYDATASTRUCT& data);
+std::optional<std::vector<std::filesystem::path>> HandedFiles(const COPYDATASTRUCT& data);
 
 }  // namespace tb::win32

@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/files.h"
 #include "settings/preferences.h"
 #include "win32/desktop.h"
 #include "win32/main_window.h"
@@ -42,7 +43,7 @@ class SampleSizes : public tb::System {
   bool DirectoryExists(const std::filesystem::path&) override { return true; }
 };
 
-class NoEndOfBatch : public tb::EndOfBatchActions {
+class NoEndOfBatch : public tb::window::EndOfBatchActions {
  public:
   void ShutdownComputer() override {}
   void PlaySound(const std::filesystem::path&) override {}
@@ -66,9 +67,9 @@ bool Offer(const std::filesystem::path& signals, const char* file, const RECT& p
     line(place);
     for (const RECT& window : over) line(window);
   }
-  std::filesystem::rename(signals / "picture.new", signals / "picture");
+  if (!tb::platform::RenameReplacing(signals / "picture.new", signals / "picture")) return false;
   const DWORD start = GetTickCount();
-  while (std::filesystem::exists(signals / "picture")) {
+  while (tb::platform::FileExists(signals / "picture")) {
     if (GetTickCount() - start > 60000) return false;
     tb::win32::WaitForEvents({}, 50);
   }
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
   tb::settings::NoPreferences store;
   SampleSizes system;
   NoEndOfBatch endOfBatch;
-  tb::win32::MainWindow form({desktop, store, system, endOfBatch, tb::DefaultRunPaths(), false});
+  tb::win32::MainWindow form({desktop, store, system, endOfBatch, {}, false});
   tb::win32::SettingsDialog settings(store, desktop, form.Handle());
   form.SetSettingsDialog(&settings);
 

@@ -7,43 +7,12 @@
 
 #include <functional>
 #include <mutex>
-#include <string>
-#include <variant>
 #include <vector>
 
+#include "engine/batch_event.h"
 #include "engine/batch_observer.h"
 
 namespace tb::window {
-
-struct RowStartedEvent {
-  int row;
-};
-struct DurationKnownEvent {
-  int row;
-  int seconds;
-};
-struct ProgressEvent {
-  int row;
-  int seconds;
-};
-struct RowFinishedEvent {
-  int row;
-  RowOutcome outcome;
-};
-struct EstimateEvent {
-  BatchEstimate estimate;
-};
-struct BatchFailedEvent {
-  std::string message;
-};
-struct BatchRefusedEvent {
-  BatchRefusal refusal;
-};
-struct BatchFinishedEvent {};
-
-using BatchEvent =
-    std::variant<RowStartedEvent, DurationKnownEvent, ProgressEvent, RowFinishedEvent,
-                 EstimateEvent, BatchFailedEvent, BatchRefusedEvent, BatchFinishedEvent>;
 
 class BatchEvents : public BatchObserver {
  public:

@@ -2,9 +2,15 @@
 
 #include <utility>
 
+#include "platform/program.h"
+#include "platform/program_files.h"
 #include "window/power_off_texts.h"
 
 namespace tb::window {
+
+std::filesystem::path DefaultSoundFile() {
+  return ShippedFile(platform::ProgramFile().parent_path(), "sound/music-box-big-daddy.wav");
+}
 
 EndOfBatch::EndOfBatch(EndOfBatchCalls calls, View& view, int countdownSeconds)
     : calls_(std::move(calls)), view_(view), countdownSeconds_(countdownSeconds) {}

@@ -9,9 +9,12 @@
 #include <optional>
 #include <string>
 
-#include "engine/end_of_batch_actions.h"
+#include "window/end_of_batch_actions.h"
 
 namespace tb::window {
+
+// The sound that a batch's end plays: shipped beside the program, or where it is installed.
+std::filesystem::path DefaultSoundFile();
 
 struct EndOfBatchCalls {
   // Asks the system to power off: nothing when the request was taken, else why it was not.

@@ -1,5 +1,6 @@
 #include "window/file_list.h"
 
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "texts/time_text.h"
@@ -14,25 +15,25 @@ void DeleteLog(const FileRow& row) {
 }  // namespace
 
 std::string Tooltip(const FileRow& row) {
-  std::string text = row.caption;
+  std::string text = PathToUtf8(row.source);
   if (!row.reason.empty()) text += "\n" + row.reason;
   if (row.elapsedMilliseconds) text += "\nTime: " + ElapsedText(*row.elapsedMilliseconds);
   return text;
 }
 
-bool FileList::Contains(const std::string& caption) const {
-  return keys_.contains(platform::PathTextKey(caption));
+bool FileList::Contains(const std::filesystem::path& source) const {
+  return keys_.contains(platform::PathKey(source));
 }
 
 void FileList::Append(FileRow row) {
-  keys_.insert(platform::PathTextKey(row.caption));
+  keys_.insert(platform::PathKey(row.source));
   rows_.push_back(std::move(row));
 }
 
 void FileList::Remove(int first, int count) {
   const auto begin = rows_.begin() + first;
   for (auto row = begin; row != begin + count; ++row) {
-    keys_.erase(platform::PathTextKey(row->caption));
+    keys_.erase(platform::PathKey(row->source));
     DeleteLog(*row);
   }
   rows_.erase(begin, begin + count);

@@ -1,7 +1,7 @@
 #pragma once
 // The rows of the file list as the window's rules know them: the source's full path, its size
 // text, its status and the index of its small icon in the view's image list. A path is listed at
-// most once, by the system's comparison of path texts (letter case ignored on Windows only).
+// most once, by the system's comparison of paths (letter case ignored on Windows only).
 
 #include <cstdint>
 #include <filesystem>
@@ -13,8 +13,8 @@
 namespace tb::window {
 
 struct FileRow {
-  // The full path as UTF-8, or as the bytes the system gave where names need not be UTF-8.
-  std::string caption;
+  // The full path, as the system gave it.
+  std::filesystem::path source;
   std::string sizeText;
   std::string status;
   int imageIndex = -1;
@@ -31,8 +31,8 @@ std::string Tooltip(const FileRow& row);
 
 class FileList {
  public:
-  // Whether a row's caption names the same path (whole texts only).
-  bool Contains(const std::string& caption) const;
+  // Whether a row's source is the same path (whole paths only).
+  bool Contains(const std::filesystem::path& source) const;
   void Append(FileRow row);
   // The rows' kept logs go with them.
   void Remove(int first, int count);
@@ -47,7 +47,7 @@ class FileList {
 
  private:
   std::vector<FileRow> rows_;
-  // The captions' keys: the duplicate test looks one up instead of walking the rows.
+  // The sources' keys: the duplicate test looks one up instead of walking the rows.
   std::unordered_set<std::string> keys_;
 };
 

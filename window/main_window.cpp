@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/file_names.h"
+#include "platform/paths.h"
 #include "platform/text_encoding.h"
 #include "platform/text_routines.h"
 #include "settings/files_at_once.h"
@@ -22,14 +23,6 @@ namespace {
 
 constexpr const char* kFolderPickerTitle = "Select a folder";
 
-// A file named on the command line is listed by its full path, as the dialog gives it. The path
-// is not rewritten: "link/../v.mkv" names what the system finds there, through the link.
-std::string FullPath(const std::string& file) {
-  std::error_code error;
-  const std::filesystem::path full = std::filesystem::absolute(Utf8ToPath(file), error);
-  return error ? file : PathToUtf8(full);
-}
-
 // More would make the viewer slow and tell nothing more: the log's end is what matters.
 constexpr std::uint64_t kLongestLogShown = 16 * 1024 * 1024;
 
@@ -40,7 +33,7 @@ MainWindow::MainWindow(MainWindowView& view, Services services)
       store_(services.store),
       system_(services.system),
       endOfBatch_(services.endOfBatch),
-      soundFile_(services.paths.soundFile),
+      soundFile_(services.paths.sound),
       videosFolder_(std::move(services.videosFolder)),
       decimalSeparator_(std::move(services.decimalSeparator)),
       buttons_{{RunButton::AddFiles, true},
@@ -49,7 +42,7 @@ MainWindow::MainWindow(MainWindowView& view, Services services)
                {RunButton::ClearAll, true},
                {RunButton::Stop, false}},
       events_([this] { view_.WakeForBatchEvents(); }),
-      batch_(events_, services.system, std::move(services.paths)) {}
+      batch_(events_, services.system, std::move(services.paths.batch)) {}
 
 MainWindow::~MainWindow() {
   batch_.Close();
@@ -66,53 +59,52 @@ void MainWindow::ChooseFilesToAdd() {
   RunHandler(view_, [this] {
     std::filesystem::path folder = lastAddedFolder_;
     if (folder.empty() || !system_.DirectoryExists(folder)) folder = videosFolder_;
-    const std::vector<std::string> files = view_.ChooseVideoFiles(PathToUtf8(folder));
+    const std::vector<std::filesystem::path> files = view_.ChooseVideoFiles(folder);
     if (!files.empty()) AddFiles(files);
   });
 }
 
-void MainWindow::FilesDropped(const std::vector<std::string>& paths) {
+void MainWindow::FilesDropped(const std::vector<std::filesystem::path>& paths) {
   RunHandler(view_, [&] {
     if (AcceptsDrops()) AddVideoFiles(paths);
   });
 }
 
-void MainWindow::CommandLineFiles(const std::vector<std::string>& arguments) {
+void MainWindow::CommandLineFiles(const std::vector<std::filesystem::path>& named) {
   RunHandler(view_, [&] {
-    std::vector<std::string> files;
-    for (std::size_t at = 1; at < arguments.size(); ++at) files.push_back(FullPath(arguments[at]));
+    // Listed by their full paths, as the dialog gives them.
+    std::vector<std::filesystem::path> files;
+    for (const std::filesystem::path& file : named) files.push_back(platform::AbsolutePath(file));
     AddVideoFiles(files);
   });
 }
 
-void MainWindow::AddVideoFiles(const std::vector<std::string>& paths) {
-  std::vector<std::string> files;
-  for (const std::string& path : paths) {
-    if (system_.DirectoryExists(Utf8ToPath(path))) {
-      for (const std::filesystem::path& file : VideoFilesInFolder(Utf8ToPath(path))) {
-        files.push_back(PathToUtf8(file));
-      }
-    } else if (IsVideoFileName(Utf8ToPath(path))) {
+void MainWindow::AddVideoFiles(const std::vector<std::filesystem::path>& paths) {
+  std::vector<std::filesystem::path> files;
+  for (const std::filesystem::path& path : paths) {
+    if (system_.DirectoryExists(path)) {
+      for (std::filesystem::path& file : VideoFilesInFolder(path)) files.push_back(std::move(file));
+    } else if (IsVideoFileName(path)) {
       files.push_back(path);
     }
   }
   AddFiles(files);
 }
 
-void MainWindow::AddFiles(const std::vector<std::string>& files) {
+void MainWindow::AddFiles(const std::vector<std::filesystem::path>& files) {
   std::vector<FileRow> added;
-  for (const std::string& file : files) {
+  for (const std::filesystem::path& file : files) {
     if (rows_.Contains(file)) continue;
     FileRow row;
     row.imageIndex = view_.AppendFileIcon(file);
-    row.caption = file;
-    row.sizeText = FormatFileSize(system_.FileSizeOf(Utf8ToPath(file)), decimalSeparator_);
+    row.source = file;
+    row.sizeText = FormatFileSize(system_.FileSizeOf(file), decimalSeparator_);
     row.status = kStatusReady;
     rows_.Append(row);
     added.push_back(std::move(row));
   }
   if (added.empty()) return;
-  lastAddedFolder_ = Utf8ToPath(added.back().caption).parent_path();
+  lastAddedFolder_ = added.back().source.parent_path();
   ForgetSummary();
   // One insertion for the view, however many files: ten thousand stay quick.
   view_.AppendRows(added);
@@ -198,8 +190,7 @@ void MainWindow::StartBatch() {
   // Batches never nest: a click that comes while one runs is ignored.
   if (batchRunning_) return;
   BatchJob job;
-  for (int row = 0; row < rows_.Count(); ++row)
-    job.sources.push_back(Utf8ToPath(rows_.At(row).caption));
+  for (int row = 0; row < rows_.Count(); ++row) job.sources.push_back(rows_.At(row).source);
   job.outputFolder = Utf8ToPath(view_.OutputFolderText());
   job.preset = view_.PresetIndex();
   if (const auto refusal = RefusalFor(job, system_)) {
@@ -278,6 +269,8 @@ void MainWindow::ShowBatchEvent(const BatchEvent& event) {
   }
   if (const auto* started = std::get_if<RowStartedEvent>(&event)) {
     SetRowStatus(started->row, kStatusConverting);
+    // The row being converted is always in sight, however long the list.
+    view_.ScrollRowIntoView(started->row);
     if (!barShowsBatch_) {
       SetProgressPosition(0);
       SetProgressMaximum(0);
@@ -336,7 +329,7 @@ void MainWindow::ShowEncoderLog(int row) {
           size > static_cast<std::int64_t>(kLongestLogShown) ? size - kLongestLogShown : 0;
       text = platform::EncoderTextToUtf8(system_.ReadFileBytes(shown.log, from, kLongestLogShown));
     }
-    view_.ShowEncoderLog(shown.caption, text);
+    view_.ShowEncoderLog(PathToUtf8(shown.source), text);
   });
 }
 
@@ -354,8 +347,6 @@ bool MainWindow::ButtonEnabled(RunButton button) const {
 void MainWindow::SetRowStatus(int row, const std::string& status) {
   rows_.SetStatus(row, status);
   view_.ShowRowStatus(row, status);
-  // The row being converted is always in sight, however long the list.
-  if (status == kStatusConverting) view_.ScrollRowIntoView(row);
 }
 
 void MainWindow::ShowEstimate(const BatchEstimate& estimate) {

@@ -13,7 +13,6 @@
 
 #include "engine/batch_thread.h"
 #include "engine/conversion_run.h"
-#include "engine/end_of_batch_actions.h"
 #include "platform/folders.h"
 #include "platform/regional_settings.h"
 #include "platform/system.h"
@@ -21,6 +20,8 @@
 #include "settings/preferences.h"
 #include "texts/batch_summary_text.h"
 #include "window/batch_events.h"
+#include "window/end_of_batch.h"
+#include "window/end_of_batch_actions.h"
 #include "window/file_list.h"
 #include "window/main_window_view.h"
 
@@ -34,6 +35,13 @@ inline constexpr const char* kMainWindowCaption = "Tesselbrook v1.0";
 // The system's close command, as the window menu, the title bar's close button and Alt+F4 send it.
 inline constexpr std::uint32_t kCloseCommand = 0xF060;
 
+// Where the window's batches find the encoder and write their log, and where the end-of-batch
+// sound is.
+struct WindowPaths {
+  RunPaths batch = DefaultRunPaths();
+  std::filesystem::path sound = DefaultSoundFile();
+};
+
 class MainWindow {
  public:
   // What the rules work with: the stored settings, the system that runs the encoder and the
@@ -43,7 +51,7 @@ class MainWindow {
     settings::Preferences& store;
     System& system;
     EndOfBatchActions& endOfBatch;
-    RunPaths paths = DefaultRunPaths();
+    WindowPaths paths = {};
     std::filesystem::path videosFolder = platform::VideosFolder();
     std::string decimalSeparator = platform::UserDecimalSeparator();
   };
@@ -86,10 +94,9 @@ class MainWindow {
   void ShowBatchEvents(const std::vector<BatchEvent>& events);
   // Files and folders dropped on the list: each folder gives the video files inside it, and only
   // video files are added.
-  void FilesDropped(const std::vector<std::string>& paths);
-  // The program's arguments (its own name first): the files and folders named there are added as
-  // dropped ones are.
-  void CommandLineFiles(const std::vector<std::string>& arguments);
+  void FilesDropped(const std::vector<std::filesystem::path>& paths);
+  // The files and folders named on the program's command line: added as dropped ones are.
+  void CommandLineFiles(const std::vector<std::filesystem::path>& named);
 
   bool BatchRunning() const { return batchRunning_; }
   // The close command came, or the window was closed.
@@ -100,7 +107,7 @@ class MainWindow {
 
   // Adds the files as Add does: a path already listed, or named twice, is added once; the others
   // are appended in the given order, each with its icon, its size text and "Ready...".
-  void AddFiles(const std::vector<std::string>& files);
+  void AddFiles(const std::vector<std::filesystem::path>& files);
 
   const FileList& Rows() const { return rows_; }
   bool ButtonEnabled(RunButton button) const;
@@ -118,7 +125,7 @@ class MainWindow {
   bool ShutdownWhenDone() const;
 
  private:
-  void AddVideoFiles(const std::vector<std::string>& paths);
+  void AddVideoFiles(const std::vector<std::filesystem::path>& paths);
   void RemoveSelectedRows();
   void AskForOutputFolder();
   void OpenOutputFolderInShell();

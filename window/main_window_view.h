@@ -4,6 +4,7 @@
 // implement it with their toolkits; the tests with plain data.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ class MainWindowView : public ErrorBoxView {
 
   // Appends the small icon of the file's type, by its name alone, to the list's image list and
   // gives its index. The image list only grows.
-  virtual int AppendFileIcon(const std::string& path) = 0;
+  virtual int AppendFileIcon(const std::filesystem::path& file) = 0;
   virtual void AppendRows(const std::vector<FileRow>& rows) = 0;
   virtual void RemoveRows(int first, int count) = 0;
   // All rows at once, redrawn once.
@@ -56,7 +57,8 @@ class MainWindowView : public ErrorBoxView {
 
   // The file-open dialog of Add, opened in the folder given: several existing video files, full
   // paths in the dialog's order; none when cancelled.
-  virtual std::vector<std::string> ChooseVideoFiles(const std::string& folder) = 0;
+  virtual std::vector<std::filesystem::path> ChooseVideoFiles(
+      const std::filesystem::path& folder) = 0;
   // A file-system folder, as the picker gives it (no trailing delimiter but for a root); nothing
   // when cancelled. The picker opens at the folder given, or where the system likes when it is
   // empty.

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "platform/file_names.h"
 #include "window/main_window.h"
 
 namespace tb::window {
@@ -44,6 +45,7 @@ RowOutcome Unreadable(int row, const std::string& path) {
   outcome.kind = RowOutcomeKind::Failed;
   outcome.failure.reason = FailureReason::CannotConvertFile;
   outcome.reason = path + ": Invalid data found when processing input";
+  outcome.cause = FailureCause::DamagedSource;
   outcome.elapsedMilliseconds = kRows[row].milliseconds;
   return outcome;
 }
@@ -74,8 +76,8 @@ SampleBatch SampleBatchIn(const std::string& videosFolder, char separator) {
 }
 
 void ShowSampleBatch(MainWindow& window, const SampleBatch& batch) {
-  std::vector<std::string> paths;
-  for (const SampleFile& file : batch.files) paths.push_back(file.path);
+  std::vector<std::filesystem::path> paths;
+  for (const SampleFile& file : batch.files) paths.push_back(Utf8ToPath(file.path));
   window.AddFiles(paths);
   for (RunButton button :
        {RunButton::AddFiles, RunButton::Convert, RunButton::Remove, RunButton::ClearAll}) {

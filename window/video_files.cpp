@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/file_names.h"
+#include "platform/files.h"
 #include "platform/text_routines.h"
 
 namespace tb::window {
@@ -36,17 +37,8 @@ bool IsVideoFileName(const std::filesystem::path& file) {
 }
 
 std::vector<std::filesystem::path> VideoFilesInFolder(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> files;
-  std::error_code error;
-  std::filesystem::recursive_directory_iterator entry(
-      folder, std::filesystem::directory_options::skip_permission_denied, error);
-  for (; !error && entry != std::filesystem::recursive_directory_iterator();
-       entry.increment(error)) {
-    std::error_code ignored;
-    if (entry->is_regular_file(ignored) && IsVideoFileName(entry->path())) {
-      files.push_back(entry->path());
-    }
-  }
+  std::vector<std::filesystem::path> files = platform::FilesBelow(folder);
+  std::erase_if(files, [](const std::filesystem::path& file) { return !IsVideoFileName(file); });
   // Letter case ignored, then exact, so the order never depends on the folder's own.
   std::ranges::sort(files,
                     [](const std::filesystem::path& left, const std::filesystem::path& right) {

@@ -284,6 +284,9 @@ TEST_F(CliTest, AKilledRunLeavesNoEncoderRunningAndTheNextStartRemovesWhatItLeft
   }
   ASSERT_FALSE(left.empty());
   platform::StopProcess(*cli);
+  // Its files stay held until its last thread has ended, which can come after the encoder's end:
+  // the encoder is told of the kill when the thread that started it ends.
+  EXPECT_TRUE(test::Eventually([&] { return !platform::IsProcessRunning(*cli); }));
   platform::ReleaseProcess(*cli);
   EXPECT_TRUE(test::Eventually([&] { return encoder_.RunningEncoders() == 0; }));
   // Nothing under the final name; what it left is recognisably unfinished.

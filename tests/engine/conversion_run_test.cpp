@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -162,7 +164,7 @@ TEST_F(ConversionRunTest, WithoutAnEncoderEachRowSaysSoAndEachBatchLooksForItAga
   class SearchPath : public System {
    public:
     std::vector<std::filesystem::path> folders;
-    int starts = 0;
+    std::atomic<int> starts{0};
     std::vector<std::filesystem::path> SearchPathFolders() override { return folders; }
     std::optional<platform::ChildProcess> StartProcess(const platform::ProcessLaunch& l) override {
       ++starts;
@@ -217,21 +219,6 @@ TEST_F(ConversionRunTest, StopEndsTheCurrentRowDeletesItsOutputAndKeepsTheRest) 
   EXPECT_TRUE(batch.finished);
 }
 
-TEST_F(ConversionRunTest, StopAfterTheEncoderHasEndedStillDeletesTheFinishedOutput) {
-  encoder.Script(SuccessfulScript(6000));
-  batch.AddRow(encoder.Source("a.avi"));
-  batch.onDispatch = [&] {
-    if (!batch.Stopped() && encoder.RunningEncoders() == 0 &&
-        !encoder.UnfinishedOutputs().empty()) {
-      batch.Stop();
-    }
-  };
-  Run();
-  EXPECT_EQ(batch.rows[0].status, "Stopped");
-  EXPECT_FALSE(std::filesystem::exists(Output("a")));
-  EXPECT_TRUE(encoder.UnfinishedOutputs().empty());
-}
-
 TEST_F(ConversionRunTest, StopWhileTheEncoderNeverTellsItsDurationStillStops) {
   encoder.Script("say waiting for nothing\nhang\n");
   batch.AddRow(encoder.Source("a.avi"));
@@ -246,7 +233,7 @@ TEST_F(ConversionRunTest, StopWhileTheEncoderNeverTellsItsDurationStillStops) {
 // Notes when the run itself has seen the encoder end (not one of its duration probes).
 class EndWatchingSystem : public System {
  public:
-  bool sawEnd = false;
+  std::atomic<bool> sawEnd{false};
   std::optional<platform::ChildProcess> StartProcess(const platform::ProcessLaunch& l) override {
     auto started = System::StartProcess(l);
     // A conversion names its output last; a probe only opens its source.
@@ -257,13 +244,29 @@ class EndWatchingSystem : public System {
   }
   bool IsProcessRunning(platform::ChildProcess& child) override {
     const bool running = System::IsProcessRunning(child);
-    sawEnd = sawEnd || (!running && child.id == encoder_);
+    if (!running && child.id == encoder_) sawEnd = true;
     return running;
   }
 
  private:
-  std::uint32_t encoder_ = 0;
+  std::atomic<std::uint32_t> encoder_{0};
 };
+
+TEST_F(ConversionRunTest, StopAfterTheEncoderHasEndedStillDeletesTheFinishedOutput) {
+  encoder.Script(SuccessfulScript(6000));
+  batch.AddRow(encoder.Source("a.avi"));
+  // Once the run itself has seen the encoder end, not once the system's list of processes drops
+  // it: that list may show an ended process for a while (Wine's does), and by then the output has
+  // been judged.
+  EndWatchingSystem watching;
+  batch.onDispatch = [&] {
+    if (!batch.Stopped() && watching.sawEnd && !encoder.UnfinishedOutputs().empty()) batch.Stop();
+  };
+  Run(watching);
+  EXPECT_EQ(batch.rows[0].status, "Stopped");
+  EXPECT_FALSE(std::filesystem::exists(Output("a")));
+  EXPECT_TRUE(encoder.UnfinishedOutputs().empty());
+}
 
 TEST_F(ConversionRunTest, TheCloseStopsTheEncoderAndStartsNoFurtherRow) {
   struct Case {
@@ -301,8 +304,7 @@ TEST_F(ConversionRunTest, TheCloseStopsTheEncoderAndStartsNoFurtherRow) {
 class FailingStop : public System {
  public:
   void StopProcess(platform::ChildProcess& child) override {
-    if (!failed_) {
-      failed_ = true;
+    if (!failed_.exchange(true)) {
       throw std::system_error(std::make_error_code(std::errc::operation_not_permitted),
                               "Cannot stop process " + std::to_string(child.id));
     }
@@ -310,7 +312,7 @@ class FailingStop : public System {
   }
 
  private:
-  bool failed_ = false;
+  std::atomic<bool> failed_{false};
 };
 
 // The log of the first row cannot be read.
@@ -486,16 +488,41 @@ TEST_F(ConversionRunTest, FileNamesAndTagsThatLookLikeMessagesAreNeverTakenForTh
       "progress 3\noutput 6000\n");
   for (const char* name : names) {
     SCOPED_TRACE(name);
-    batch.StartAfresh();
-    batch.outputFolder = PathToUtf8(encoder.Outputs());
-    const std::string source = encoder.Source(name);
-    // Some systems allow no colon in a name.
-    if (!std::filesystem::exists(Utf8ToPath(source))) continue;
-    batch.AddRow(source);
-    Run();
-    EXPECT_EQ(batch.rows[0].status, "Converted");
-    EXPECT_EQ(batch.progressMaximum, 3);
+    // Each name once as the source's, and once as the output folder's, where the encoder echoes
+    // the name that it writes under.
+    for (const bool folder : {false, true}) {
+      batch.StartAfresh();
+      const std::filesystem::path outputs = folder ? encoder.Outputs() / name : encoder.Outputs();
+      std::error_code refused;
+      std::filesystem::create_directories(outputs, refused);
+      batch.outputFolder = PathToUtf8(outputs);
+      const std::string source = encoder.Source(folder ? "plain.mkv" : name);
+      // Some systems allow no colon in a name.
+      if (refused || !std::filesystem::exists(Utf8ToPath(source))) continue;
+      batch.AddRow(source);
+      Run();
+      EXPECT_EQ(batch.rows[0].outcome.kind, RowOutcomeKind::Converted) << batch.rows[0].status;
+      EXPECT_EQ(batch.progressMaximum, 3);
+    }
   }
+}
+
+TEST_F(ConversionRunTest, EachRowsLogIsKeptUnderANameNoOtherRowEverHasWhileTheProgramRuns) {
+  // A window keeps a row's log until the row goes, over later batches: a later batch's log under
+  // the same name would replace it, and be deleted with the row that had it first.
+  encoder.Script(SuccessfulScript());
+  batch.filesAtOnce = 2;
+  batch.AddRow(encoder.Source("a.avi"));
+  batch.AddRow(encoder.Source("b.avi"));
+  std::set<std::filesystem::path> logs;
+  for (int run = 0; run < 2; ++run) {
+    Run();
+    for (const auto& row : batch.rows) {
+      EXPECT_TRUE(std::filesystem::exists(row.outcome.log)) << row.outcome.log;
+      logs.insert(row.outcome.log);
+    }
+  }
+  EXPECT_EQ(logs.size(), 4u);
 }
 
 TEST_F(ConversionRunTest, AStopStopsThisRunsEncoderAndNoOtherCopys) {
@@ -538,14 +565,26 @@ TEST_F(ConversionRunTest, NothingStandsUnderTheFinalNameUntilTheOutputIsFinished
   WriteFile(abandoned, "half a video");
   const std::unique_ptr<platform::HeldFile> hold = platform::CreateHeldFile(held);
   WriteFile(lookalike, "someone's own file");
-  encoder.Script(std::string(kDuration) + "unfinished 6000\nsleep 200\noutput 6000\n");
+  // The encoder works on until the test lets it end: first with its output unfinished, then
+  // with it written whole; the test looks only while it works.
+  encoder.Script(std::string(kDuration) +
+                 "unfinished 6000\nawait looked\noutput 6000\narguments written.bin\n"
+                 "await ended\n");
   batch.AddRow(encoder.Source("a.avi"));
   bool sawUnfinished = false;
   bool sawFinalName = false;
+  bool letEnd = false;
   batch.onDispatch = [&] {
-    if (batch.rows[0].status != "Converting...") return;
+    if (letEnd) return;
     sawFinalName = sawFinalName || std::filesystem::exists(Output("a"));
-    sawUnfinished = sawUnfinished || encoder.UnfinishedOutputs().size() == 2;
+    if (!sawUnfinished && encoder.UnfinishedOutputs().size() == 2) {
+      sawUnfinished = true;
+      encoder.Release("looked");
+    }
+    if (std::filesystem::exists(encoder.EncoderFolder() / "written.bin")) {
+      letEnd = true;
+      encoder.Release("ended");
+    }
   };
   Run();
   EXPECT_EQ(batch.rows[0].status, "Converted");

@@ -1,4 +1,4 @@
-#include "engine/encoder_log.h"
+#include "engine/encoder_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +58,41 @@ TEST(NormalizeErrorText, DropsColonBlanksAndCapitalisesAnAsciiFirstLetter) {
             "Stream map '0:a:0' matches no streams");
   EXPECT_EQ(NormalizeErrorText("a: b: c"), "Abc");
   EXPECT_EQ(NormalizeErrorText("über"), "über");
+}
+
+TEST(CauseIn, ReadsWhatTheEncodersOrTheSystemsWordsTellTheFirstCauseWinning) {
+  struct Case {
+    const char* words;
+    FailureCause cause;
+  };
+  const Case cases[] = {
+      {"Stream map '0:v:0' matches no streams", FailureCause::NoPicture},
+      {"av_interleaved_write_frame(): No space left on device", FailureCause::DriveFull},
+      {"There is not enough space on the disk.", FailureCause::DriveFull},
+      {"[error] av_interleaved_write_frame(): File too large", FailureCause::FileTooLarge},
+      {"/v/x.avi: Permission denied", FailureCause::AccessRefused},
+      {"Access is denied.", FailureCause::AccessRefused},
+      {"out.mp4: Operation not permitted", FailureCause::AccessRefused},
+      {"Read-only file system", FailureCause::AccessRefused},
+      {"/v/x.avi: Invalid data found when processing input", FailureCause::DamagedSource},
+      {"Could not find codec parameters for stream 0", FailureCause::DamagedSource},
+      {"x: could not find codec parameters", FailureCause::DamagedSource},
+      {"moov atom not found", FailureCause::DamagedSource},
+      {"[x] : unspecified frame size", FailureCause::DamagedSource},
+      {"Unknown encoder 'libx264'", FailureCause::EncoderLacksCodec},
+      {"Error while opening encoder for output stream #0:0", FailureCause::EncoderRefusedSettings},
+      {"Segmentation fault", FailureCause::Unknown},
+      {"", FailureCause::Unknown},
+      // Case-sensitive.
+      {"no space left on device", FailureCause::Unknown},
+      // Where the words tell two causes, the one listed first wins, wherever it stands.
+      {"No space left on device\nStream map '0:v:0' matches no streams", FailureCause::NoPicture},
+      {"Unknown encoder 'x'\nPermission denied", FailureCause::AccessRefused},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CauseIn(c.words), c.cause) << c.words;
+  EXPECT_TRUE(Mentions("x: File too large", FailureCause::FileTooLarge));
+  EXPECT_FALSE(
+      Mentions("Stream map '0:v:0' matches no streams\nFile too large", FailureCause::DriveFull));
 }
 
 TEST(EncoderLogScanner, ReadsTheDuration) {

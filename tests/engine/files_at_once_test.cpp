@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/conversion_run.h"
+#include "engine/encoder_arguments.h"
 #include "platform/file_names.h"
 #include "tests/support/recorded_batch.h"
 #include "tests/support/stand_in_encoder.h"
@@ -244,32 +245,51 @@ TEST_F(FilesAtOnceTest, ARowThatGetsNoThreadFailsWithTheCauseAndTheOthersGoOn) {
   }
 }
 
-TEST_F(FilesAtOnceTest, OneFileAtATimeTellsEveryRowInTurnOnTheCallingThread) {
+TEST_F(FilesAtOnceTest, EveryEventIsToldOnTheCallingThreadAndOneFileAtATimeInTurn) {
+  // Notes the thread of every call.
   struct CallingThread : test::RecordedBatch {
     std::set<std::thread::id> threads;
     void RowStarted(int row) override {
       threads.insert(std::this_thread::get_id());
       RecordedBatch::RowStarted(row);
     }
+    void DurationKnown(int row, int seconds) override {
+      threads.insert(std::this_thread::get_id());
+      RecordedBatch::DurationKnown(row, seconds);
+    }
+    void ProgressChanged(int row, int seconds) override {
+      threads.insert(std::this_thread::get_id());
+      RecordedBatch::ProgressChanged(row, seconds);
+    }
     void RowFinished(int row, const RowOutcome& outcome) override {
       threads.insert(std::this_thread::get_id());
       RecordedBatch::RowFinished(row, outcome);
     }
-  } batch;
-  batch.outputFolder = PathToUtf8(encoder.Outputs());
-  encoder.Script(test::SuccessfulScript());
-  batch.AddRow(encoder.Source("a.avi"));
-  batch.AddRow(encoder.Source("b.avi"));
-  batch.Run(system, encoder.Paths());
-  std::vector<std::string> told;
-  for (const std::string& event : batch.events) {
-    if (!event.starts_with("ProgressChanged")) told.push_back(event);
+    void BatchEstimated(const BatchEstimate& estimate) override {
+      threads.insert(std::this_thread::get_id());
+      RecordedBatch::BatchEstimated(estimate);
+    }
+  };
+  for (const int filesAtOnce : {1, 2}) {
+    SCOPED_TRACE(filesAtOnce);
+    CallingThread batch;
+    batch.outputFolder = PathToUtf8(encoder.Outputs());
+    batch.filesAtOnce = filesAtOnce;
+    encoder.Script(test::SuccessfulScript());
+    batch.AddRow(encoder.Source("a.avi"));
+    batch.AddRow(encoder.Source("b.avi"));
+    batch.Run(system, encoder.Paths());
+    EXPECT_EQ(batch.threads, std::set<std::thread::id>{std::this_thread::get_id()});
+    if (filesAtOnce > 1) continue;
+    std::vector<std::string> told;
+    for (const std::string& event : batch.events) {
+      if (!event.starts_with("ProgressChanged")) told.push_back(event);
+    }
+    EXPECT_EQ(told,
+              (std::vector<std::string>{
+                  "RowStarted 0", "DurationKnown 0 3", "RowFinished 0 Converted", "RowStarted 1",
+                  "DurationKnown 1 3", "RowFinished 1 Converted", "BatchFinished"}));
   }
-  EXPECT_EQ(told,
-            (std::vector<std::string>{
-                "RowStarted 0", "DurationKnown 0 3", "RowFinished 0 Converted", "RowStarted 1",
-                "DurationKnown 1 3", "RowFinished 1 Converted", "BatchFinished"}));
-  EXPECT_EQ(batch.threads, std::set<std::thread::id>{std::this_thread::get_id()});
 }
 
 TEST(EncoderThreads, EncodersSideBySideShareTheProcessorsAndOneAloneChooses) {

@@ -1,12 +1,16 @@
-// The start-up check's timing, against a clock that moves only when the run waits and an encoder
-// that exists only in this test: half a minute passes in an instant and nothing real is started.
+// The start-up check of a row's encoder, timed against a clock that moves only when the
+// supervision waits, and an encoder that exists only in this test: half a minute passes in an
+// instant and nothing real is started.
 
 #include <gtest/gtest.h>
 
-#include "engine/conversion_run.h"
+#include "engine/batch_reporter.h"
+#include "engine/encoder_supervision.h"
+#include "engine/row_failures.h"
 #include "platform/file_names.h"
 #include "platform/processes.h"
 #include "platform/waiting.h"
+#include "platform/wake_event.h"
 #include "tests/support/recorded_batch.h"
 #include "tests/support/temp_folder.h"
 
@@ -62,30 +66,46 @@ class ScriptedEncoder : public System {
   bool running_ = true;
 };
 
-class StartUpCheckTest : public ::testing::Test {
- protected:
-  StartUpCheckTest() : encoder_(folder_ / "log") {
-    // The clock moves only while the batch waits.
-    batch_.onWait = [this](std::uint32_t ms) { encoder_.now += ms; };
-    test::WriteFile(folder_ / "a.avi", "video");
-    batch_.outputFolder = PathToUtf8(folder_.Path());
-    batch_.AddRow(PathToUtf8(folder_ / "a.avi"));
+// Moves the clock by every wait it is asked for, at once.
+class ClockControl : public BatchControl {
+ public:
+  explicit ClockControl(ScriptedEncoder& encoder) : encoder_(encoder) {}
+  void Wait(System&, const std::vector<platform::WaitHandle>&, std::uint32_t ms) override {
+    encoder_.now += ms;
   }
 
+ private:
+  ScriptedEncoder& encoder_;
+};
+
+class StartUpCheckTest : public ::testing::Test {
+ protected:
+  StartUpCheckTest() : encoder_(folder_ / "log"), control_(encoder_) {}
+
+  // One start of the row's encoder, on this thread; what it told the front end is recorded.
   void Run() {
-    batch_.Run(encoder_, {folder_ / "ffmpeg" / "", folder_ / "log", folder_ / "sound.wav"});
+    platform::WakeEvent news;
+    BatchReporter reporter(encoder_, news, 1, false);
+    reporter.RowStarted(0, 0);
+    EncoderSupervision supervision(encoder_, control_, reporter, 0, folder_ / "log", {});
+    supervision.Run(folder_ / "ffmpeg" / "", {}, {});
+    failure_ = supervision.Failure();
+    reporter.Deliver(told_);
   }
 
   test::TempFolder folder_;
   ScriptedEncoder encoder_;
-  test::RecordedBatch batch_;
+  ClockControl control_;
+  std::optional<RowFailure> failure_;
+  test::RecordedBatch told_;
 };
 
 TEST_F(StartUpCheckTest, ALogThatNeverAppearsGivesUpAfterAboutThirtySeconds) {
+  told_.AddRow("a.avi");
   encoder_.logAppearsAt = UINT32_MAX;
   Run();
-  EXPECT_EQ(batch_.rows[0].status, "Error: Cannot start FFMPEG");
-  EXPECT_EQ(batch_.progressMaximum, 0);
+  EXPECT_EQ(failure_, FailureOf(FailureReason::CannotStartEncoder));
+  EXPECT_EQ(told_.progressMaximum, 0);
   // The check itself stops nothing; the supervision does, right after it.
   ASSERT_TRUE(encoder_.firstStop);
   EXPECT_GE(*encoder_.firstStop, 30000u);
@@ -99,13 +119,16 @@ TEST_F(StartUpCheckTest, ALogThatAppearsLateIsReadAsSoonAsItIsThere) {
   };
   for (const Case& c : {Case{"00:01:23.45", 83}, Case{"00:00:59.99", 59}}) {
     SCOPED_TRACE(c.duration);
+    told_.StartAfresh();
+    told_.AddRow("a.avi");
     ScriptedEncoder& encoder = encoder_ = ScriptedEncoder(folder_ / "log");
     encoder.logAppearsAt = 10000;
     encoder.endsAt = 12000;
     encoder.logText = std::string("  Duration: ") + c.duration + ", start: 0.000000\n" +
                       "frame=1 time=00:00:01.00 bitrate= 1.0kbits/s\r";
     Run();
-    EXPECT_EQ(batch_.progressMaximum, c.maximum);
+    EXPECT_FALSE(failure_);
+    EXPECT_EQ(told_.progressMaximum, c.maximum);
     ASSERT_TRUE(encoder.firstRead);
     EXPECT_GE(*encoder.firstRead, 10000u);
     EXPECT_LE(*encoder.firstRead, 10500u);

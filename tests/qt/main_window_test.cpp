@@ -285,7 +285,7 @@ TEST_F(MainWindowTest, NamesThatAreNotUtf8KeepTheirBytesFromTheDropToTheRun) {
   DropUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(folder.Path().string()) +
                               "/caf%E9.avi")});
   ASSERT_EQ(Form().LvItems->Count(), 1);
-  EXPECT_EQ(Form().Logic().Rows().At(0).caption, (folder / name).string());
+  EXPECT_EQ(Form().Logic().Rows().At(0).source, folder / name);
   EXPECT_EQ(Form().LvItems->At(0).sizeText, "3 bytes");
 
   // The output folder's text keeps its bytes as well, until the user changes it.
@@ -303,12 +303,14 @@ TEST_F(MainWindowTest, APickedFolderIsShownAfterARestartButATypedOneIsNot) {
   TempFolder typed;
   desktop.chosenFolders.push_back(Q(picked.Path()));
   {
-    qt::MainWindow form({desktop, realStore, system, endOfBatch, encoder.Paths()});
+    qt::MainWindow form(
+        {desktop, realStore, system, endOfBatch, {encoder.Paths(), encoder.SoundFile()}});
     form.show();
     QTest::mouseClick(form.Button3, Qt::LeftButton);
     form.edOutputDir->setText(Q(typed.Path()));
   }
-  qt::MainWindow restarted({desktop, realStore, system, endOfBatch, encoder.Paths()});
+  qt::MainWindow restarted(
+      {desktop, realStore, system, endOfBatch, {encoder.Paths(), encoder.SoundFile()}});
   EXPECT_EQ(restarted.edOutputDir->text(), Q(picked.Path()) + "/");
   EXPECT_TRUE(desktop.errors.empty());
 }

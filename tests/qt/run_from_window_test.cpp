@@ -36,7 +36,7 @@ class RunFromWindowTest : public WindowFixture {
   void AddSources(const std::vector<std::string>& names) {
     std::vector<std::string> files;
     for (const std::string& name : names) files.push_back(encoder.Source(name));
-    Form().Logic().AddFiles(files);
+    Form().Logic().AddFiles(Paths(files));
   }
   ButtonStates Buttons() {
     return {Form().btnAddFiles->isEnabled(), Form().btnConvert->isEnabled(),
@@ -63,7 +63,7 @@ TEST_F(RunFromWindowTest, ABatchConvertsEveryRowShowsProgressAndEndsWithTheChose
   encoder.Script(
       "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\n"
       "progress 1\nprogress 2\nprogress 3\nawait seen\noutput 6000\n");
-  WriteFile(encoder.Paths().soundFile, "RIFF");
+  WriteFile(encoder.SoundFile(), "RIFF");
   AddSources({"a.avi", "b.mkv"});
   ButtonStates during;
   int largestMaximum = 0;

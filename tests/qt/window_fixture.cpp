@@ -9,8 +9,8 @@
 namespace tb::test {
 
 void WindowFixture::MakeWindows() {
-  form_ = std::make_unique<qt::MainWindow>(
-      qt::MainWindow::Services{desktop, store, system, endOfBatch, encoder.Paths()});
+  form_ = std::make_unique<qt::MainWindow>(qt::MainWindow::Services{
+      desktop, store, system, endOfBatch, {encoder.Paths(), encoder.SoundFile()}});
   settings_ = new qt::SettingsDialog(store, desktop, form_.get());
   form_->SetSettingsDialog(settings_);
   form_->show();

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/end_of_batch_actions.h"
+#include "window/end_of_batch_actions.h"
 
 namespace tb::test {
 
 // Records the end-of-batch actions instead of powering off or playing anything.
-class RecordingEndOfBatch : public EndOfBatchActions {
+class RecordingEndOfBatch : public window::EndOfBatchActions {
  public:
   std::vector<std::string> actions;  // "shutdown", "sound <file>"
   void ShutdownComputer() override { actions.push_back("shutdown"); }

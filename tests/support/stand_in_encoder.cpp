@@ -33,7 +33,7 @@ void StandInEncoder::Release(const std::string& name) const {
 }
 
 RunPaths StandInEncoder::Paths() const {
-  return {EncoderFolder(), LogFile(), folder_ / "sound" / "music-box-big-daddy.wav"};
+  return {EncoderFolder(), LogFile()};
 }
 
 std::string StandInEncoder::Source(const std::string& name) const {

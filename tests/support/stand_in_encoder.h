@@ -23,6 +23,8 @@ class StandInEncoder {
   // Lets every stand-in that awaits NAME go on (the script's "await NAME"), now and later.
   void Release(const std::string& name) const;
   RunPaths Paths() const;
+  // Where a window that uses it finds its end-of-batch sound.
+  std::filesystem::path SoundFile() const { return folder_ / "sound" / "music-box-big-daddy.wav"; }
   std::filesystem::path EncoderFolder() const { return folder_ / "ffmpeg" / ""; }
   std::filesystem::path EncoderProgram() const;
   std::filesystem::path LogFile() const { return folder_ / "tmp" / "conversion_output1.txt"; }

@@ -4,7 +4,15 @@
 #include <random>
 #include <sstream>
 
+#include "platform/file_names.h"
+
 namespace tb::test {
+
+std::vector<std::filesystem::path> Paths(const std::vector<std::string>& texts) {
+  std::vector<std::filesystem::path> paths;
+  for (const std::string& text : texts) paths.push_back(Utf8ToPath(text));
+  return paths;
+}
 
 TempFolder::TempFolder() {
   std::random_device random;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tb::test {
 
@@ -20,6 +21,9 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
+
+// Paths from their UTF-8 texts, as the system would give them.
+std::vector<std::filesystem::path> Paths(const std::vector<std::string>& texts);
 
 // Writes the bytes to the file, replacing it.
 void WriteFile(const std::filesystem::path& file, const std::string& bytes);

@@ -265,7 +265,7 @@ TEST_F(MainWindowTest, ALongPathLosesItsMiddleSoThatItsFileNameStaysInSight) {
   ReleaseDC(Form().Lv, dc);
   EXPECT_EQ(shown[2], shortOne);
   // The rules and the tooltip keep the whole path.
-  EXPECT_EQ(Form().Logic().Rows().At(0).caption, first);
+  EXPECT_EQ(Form().Logic().Rows().At(0).source, Utf8ToPath(first));
   EXPECT_EQ(RowTooltip(0), first);
 }
 
@@ -464,12 +464,12 @@ TEST_F(MainWindowTest, FilesHandedOverByAnotherStartAreListedUnlessABatchHoldsTh
 
   const std::string second = Source("second.mkv");
   const std::string third = Source("third file.mov");
-  EXPECT_TRUE(win32::HandFilesTo(Form().Handle(), {listed, second, third}));
+  EXPECT_TRUE(win32::HandFilesTo(Form().Handle(), Paths({listed, second, third})));
   win32::ProcessMessages();
   EXPECT_EQ(Column(0), (std::vector<std::string>{listed, second, third}));
 
   Form().Logic().SetButtonEnabled(RunButton::AddFiles, false);
-  EXPECT_FALSE(win32::HandFilesTo(Form().Handle(), {Source("late.avi")}));
+  EXPECT_FALSE(win32::HandFilesTo(Form().Handle(), Paths({Source("late.avi")})));
   win32::ProcessMessages();
   EXPECT_EQ(Column(0).size(), 3u);
 }

@@ -91,7 +91,7 @@ TEST_F(RunFromWindowTest, ABatchConvertsEveryRowShowsProgressAndEndsWithTheChose
   encoder.Script(
       "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\n"
       "progress 1\nprogress 2\nprogress 3\nawait seen\noutput 6000\n");
-  WriteFile(encoder.Paths().soundFile, "RIFF");
+  WriteFile(encoder.SoundFile(), "RIFF");
   AddSources({"a.avi", "b.mkv"});
   ButtonStates during;
   std::vector<std::string> statusesDuring;

@@ -1,10 +1,13 @@
 #include "tests/win32/win32_fakes.h"
 
+#include "tests/support/temp_folder.h"
+
 namespace tb::test {
 
-std::vector<std::string> FakeDesktop::ChooseVideoFiles(const std::string&, HWND) {
+std::vector<std::filesystem::path> FakeDesktop::ChooseVideoFiles(const std::filesystem::path&,
+                                                                 HWND) {
   if (chosenFiles.empty()) return {};
-  std::vector<std::string> files = chosenFiles.front();
+  std::vector<std::filesystem::path> files = Paths(chosenFiles.front());
   chosenFiles.pop_front();
   return files;
 }

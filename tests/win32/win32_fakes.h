@@ -30,7 +30,8 @@ class FakeDesktop : public win32::Desktop {
   // The window that owned each message box, refusals and errors alike.
   std::vector<HWND> boxOwners;
 
-  std::vector<std::string> ChooseVideoFiles(const std::string& folder, HWND owner) override;
+  std::vector<std::filesystem::path> ChooseVideoFiles(const std::filesystem::path& folder,
+                                                      HWND owner) override;
   std::optional<std::string> BrowseForFolder(const std::string& title, const std::string& folder,
                                              HWND owner) override;
   bool OpenInShell(const std::string& target) override;

@@ -74,8 +74,8 @@ void Win32Fixture::TearDown() {
 }
 
 void Win32Fixture::MakeWindows() {
-  form_ = std::make_unique<win32::MainWindow>(
-      win32::MainWindow::Services{desktop, store, system, endOfBatch, encoder.Paths(), false});
+  form_ = std::make_unique<win32::MainWindow>(win32::MainWindow::Services{
+      desktop, store, system, endOfBatch, {encoder.Paths(), encoder.SoundFile()}, false});
   settings_ = std::make_unique<win32::SettingsDialog>(store, desktop, form_->Handle());
   form_->SetSettingsDialog(settings_.get());
   form_->Show(SW_SHOWNOACTIVATE);

@@ -60,12 +60,15 @@ TEST(BatchSummaryTextTest, NamesOnlyTheKindsThatOccurredThenTheWallTime) {
             "1 stopped \u00b7 4 not converted \u00b7 1 h 5 min");
 }
 
-RowOutcome FailedWith(FailureReason reason, std::string words, int exitCode = 0) {
+// A failure with the encoder's or the system's words, and the cause the engine read in them.
+RowOutcome FailedWith(FailureReason reason, std::string words,
+                      FailureCause cause = FailureCause::Unknown, int exitCode = 0) {
   RowOutcome outcome;
   outcome.kind = RowOutcomeKind::Failed;
   outcome.failure = {reason, {}, exitCode};
   if (reason == FailureReason::EncoderMessage) outcome.failure.message = words;
   outcome.reason = std::move(words);
+  outcome.cause = cause;
   return outcome;
 }
 
@@ -74,56 +77,89 @@ RowOutcome SourceGone(RowOutcome outcome) {
   return outcome;
 }
 
+RowOutcome Found(RowOutcomeKind kind, RowFinding finding) {
+  RowOutcome outcome;
+  outcome.kind = kind;
+  outcome.finding = finding;
+  return outcome;
+}
+
 TEST(ReasonSentenceTest, SaysWhyInWordsThenGivesTheEncodersOwnLine) {
   struct Case {
     RowOutcome outcome;
     std::string text;
   };
-  RowOutcome notAVideo;
-  notAVideo.kind = RowOutcomeKind::NotAVideoFile;
-  notAVideo.reason = "the source is a list of other files (a playlist), not a video";
   RowOutcome converted;
   converted.kind = RowOutcomeKind::Converted;
+  RowOutcome noThread = FailedWith(FailureReason::NoThread, "");
+  noThread.failure.message = "Resource temporarily unavailable";
   const Case cases[] = {
-      {FailedWith(FailureReason::CannotConvertFile, "Stream map '0:v:0' matches no streams"),
+      {FailedWith(FailureReason::CannotConvertFile, "Stream map '0:v:0' matches no streams",
+                  FailureCause::NoPicture),
        "The file holds sound only: there is no picture to convert\n"
        "Stream map '0:v:0' matches no streams"},
       {FailedWith(FailureReason::CannotConvertFile,
-                  "/v/x.avi: Invalid data found when processing input"),
+                  "/v/x.avi: Invalid data found when processing input",
+                  FailureCause::DamagedSource),
        "The file is damaged or is not a video\n/v/x.avi: Invalid data found when processing input"},
-      {SourceGone(FailedWith(FailureReason::CannotConvertFile, "the source does not exist")),
+      {SourceGone(FailedWith(FailureReason::CannotConvertFile, "")),
        "The file is no longer there\nthe source does not exist"},
       // Gone, whatever the encoder said about it.
-      {SourceGone(FailedWith(FailureReason::CannotConvertFile, "Invalid data found")),
-       "The file is no longer there\nInvalid data found"},
+      {SourceGone(FailedWith(FailureReason::CannotConvertFile, "Invalid data found",
+                             FailureCause::DamagedSource)),
+       "The file is no longer there\nthe source does not exist"},
       {FailedWith(FailureReason::CannotFindFile, ""), "The file is no longer there"},
       {FailedWith(FailureReason::EncoderDidNotFinish,
-                  "av_interleaved_write_frame(): No space left on device"),
+                  "av_interleaved_write_frame(): No space left on device", FailureCause::DriveFull),
        "The drive is full\nav_interleaved_write_frame(): No space left on device"},
-      {FailedWith(FailureReason::RunError, "There is not enough space on the disk."),
+      {FailedWith(FailureReason::RunError, "There is not enough space on the disk.",
+                  FailureCause::DriveFull),
        "The drive is full\nThere is not enough space on the disk."},
       {FailedWith(FailureReason::TooLargeForDrive, ""),
        "The file is too large for this drive: its drive holds at most 4 GB a file"},
-      {FailedWith(FailureReason::EncoderMessage, "Unknown encoder 'libx264'"),
+      {FailedWith(FailureReason::EncoderMessage, "Unknown encoder 'libx264'",
+                  FailureCause::EncoderLacksCodec),
        "This FFmpeg lacks an encoder that the preset needs (H.264 or AAC)\n"
        "Unknown encoder 'libx264'"},
       // The encoder is there, but its settings were refused: x264's own line says why.
       {FailedWith(FailureReason::EncoderMessage,
                   "[libx264 @ 0x5] Error setting profile main.\n[vost#0:0/libx264 @ 0x6] Error "
                   "while opening encoder - maybe incorrect parameters such as bit_rate, rate, "
-                  "width or height."),
+                  "width or height.",
+                  FailureCause::EncoderRefusedSettings),
        "This FFmpeg's encoder refused the preset's settings (H.264 or AAC)\n[libx264 @ 0x5] Error "
        "setting profile main.\n[vost#0:0/libx264 @ 0x6] Error while opening encoder - maybe "
        "incorrect parameters such as bit_rate, rate, width or height."},
-      // No line known: the failure's code says what it can.
-      {FailedWith(FailureReason::EncoderFailed, "", 3), "FFmpeg ended with an error (exit code 3)"},
+      // No cause known: the failure's code says what it can.
+      {FailedWith(FailureReason::EncoderFailed, "", FailureCause::Unknown, 3),
+       "FFmpeg ended with an error (exit code 3)"},
       // Its version line says more than any error it gave.
       {FailedWith(FailureReason::EncoderTooOld, "ffmpeg version 4.0.2 Copyright (c) 2000-2018"),
        "This FFmpeg is too old: 4.1 or later is needed\n"
        "ffmpeg version 4.0.2 Copyright (c) 2000-2018"},
       {FailedWith(FailureReason::EncoderEndedUnexpectedly, "Segmentation fault"),
        "FFmpeg ended unexpectedly: it crashed, or another program ended it\nSegmentation fault"},
-      {notAVideo, "The file is not a video\n" + notAVideo.reason},
+      // What the engine found says why, in the words made for it.
+      {Found(RowOutcomeKind::NotAVideoFile, RowFinding::ListOfOtherFiles),
+       "The file is not a video\nthe source is a list of other files (a playlist), not a video"},
+      {Found(RowOutcomeKind::NotAVideoFile, RowFinding::NotAFile),
+       "The file is not a video\nthe source is a folder, a device or a pipe, not a file"},
+      {Found(RowOutcomeKind::NoEncoder, RowFinding::EncoderNotFound),
+       "FFmpeg, which does the converting, is not installed\n"
+       "FFmpeg was found neither in the folder \"ffmpeg\" beside the program nor on the search "
+       "path (PATH): install FFmpeg, or put it into that folder"},
+      {[] {
+         RowOutcome notStarted = FailedWith(FailureReason::CannotConvertFile, "");
+         notStarted.finding = RowFinding::EncoderNotStarted;
+         return notStarted;
+       }(),
+       "FFmpeg could not convert the file\nthe encoder could not be started"},
+      {noThread,
+       "The system refused a step of the conversion\n"
+       "no thread could be started for the file: Resource temporarily unavailable"},
+      {FailedWith(FailureReason::NoLogFolder, ""),
+       "The system refused a step of the conversion\n"
+       "Cannot make a folder for the encoder's log in the temporary folder"},
       {converted, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(ExplainedReasonText(c.outcome), c.text);

@@ -3,11 +3,13 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "platform/file_names.h"
+
 namespace tb::test {
 
 std::vector<std::string> FakeMainWindowView::Captions() const {
   std::vector<std::string> captions;
-  for (const window::FileRow& row : rows) captions.push_back(row.caption);
+  for (const window::FileRow& row : rows) captions.push_back(PathToUtf8(row.source));
   return captions;
 }
 
@@ -23,8 +25,8 @@ std::vector<int> FakeMainWindowView::ImageIndexes() const {
   return indexes;
 }
 
-int FakeMainWindowView::AppendFileIcon(const std::string& path) {
-  iconFiles.push_back(path);
+int FakeMainWindowView::AppendFileIcon(const std::filesystem::path& file) {
+  iconFiles.push_back(PathToUtf8(file));
   return static_cast<int>(iconFiles.size()) - 1;
 }
 
@@ -74,11 +76,13 @@ void FakeMainWindowView::FocusButton(RunButton button) {
   if (buttons[button]) focus = Name(button);
 }
 
-std::vector<std::string> FakeMainWindowView::ChooseVideoFiles(const std::string& folder) {
-  fileDialogFolders.push_back(folder);
+std::vector<std::filesystem::path> FakeMainWindowView::ChooseVideoFiles(
+    const std::filesystem::path& folder) {
+  fileDialogFolders.push_back(PathToUtf8(folder));
   if (!fileDialogFailure.empty()) throw std::runtime_error(fileDialogFailure);
   if (chosenFiles.empty()) return {};
-  std::vector<std::string> files = chosenFiles.front();
+  std::vector<std::filesystem::path> files;
+  for (const std::string& file : chosenFiles.front()) files.push_back(Utf8ToPath(file));
   chosenFiles.pop_front();
   return files;
 }

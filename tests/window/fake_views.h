@@ -71,7 +71,7 @@ class FakeMainWindowView : public window::MainWindowView {
   std::vector<std::string> Statuses() const;
   std::vector<int> ImageIndexes() const;
 
-  int AppendFileIcon(const std::string& path) override;
+  int AppendFileIcon(const std::filesystem::path& file) override;
   void AppendRows(const std::vector<window::FileRow>& added) override;
   void RemoveRows(int first, int count) override;
   void ClearRows() override;
@@ -94,7 +94,7 @@ class FakeMainWindowView : public window::MainWindowView {
   void EnableButton(RunButton button, bool enabled) override;
   bool ButtonHasFocus(RunButton button) const override { return focus == Name(button); }
   void FocusButton(RunButton button) override;
-  std::vector<std::string> ChooseVideoFiles(const std::string& folder) override;
+  std::vector<std::filesystem::path> ChooseVideoFiles(const std::filesystem::path& folder) override;
   std::optional<std::string> BrowseForFolder(const std::string& title,
                                              const std::string& folder) override;
   void ShowSettingsDialog() override;

@@ -30,7 +30,7 @@ int PercentOf(const window::ProgressBarState& bar) {
 
 TEST_F(MainWindowBatchTextTest, TheBarsTextLeadsWithTheBarsOwnPercentAndNeverSaysFileZero) {
   encoder.Script(kSteppedScript);
-  Window().AddFiles({encoder.Source("a.avi"), encoder.Source("b.avi")});
+  Window().AddFiles(Paths({encoder.Source("a.avi"), encoder.Source("b.avi")}));
   view.outputFolder = PathToUtf8(encoder.Outputs());
   ConvertAndWait();
 
@@ -60,7 +60,8 @@ TEST_F(MainWindowBatchTextTest, WithSeveralFilesAtOnceTheBarShowsTheWholeBatch) 
   store.SetNumber("FilesAtOnce", 2);
   if (settings::ProcessorCount() < 2) GTEST_SKIP() << "one processor converts one file at a time";
   encoder.Script(kSteppedScript);
-  Window().AddFiles({encoder.Source("a.avi"), encoder.Source("b.avi"), encoder.Source("c.avi")});
+  Window().AddFiles(
+      Paths({encoder.Source("a.avi"), encoder.Source("b.avi"), encoder.Source("c.avi")}));
   view.outputFolder = PathToUtf8(encoder.Outputs());
   std::vector<std::string> titles;
   ConvertAndWait([&] {
@@ -83,7 +84,7 @@ TEST_F(MainWindowBatchTextTest, WithSeveralFilesAtOnceTheBarShowsTheWholeBatch) 
 TEST_F(MainWindowBatchTextTest, TheSummaryCountsTheOutcomesAndTakesTheBatchsWallTime) {
   encoder.Script(test::SuccessfulScript());
   const std::string missing = PathOf("missing.avi");
-  Window().AddFiles({encoder.Source("a.avi"), missing, encoder.Source("b.avi")});
+  Window().AddFiles(Paths({encoder.Source("a.avi"), missing, encoder.Source("b.avi")}));
   view.outputFolder = PathToUtf8(encoder.Outputs());
   system.SetWindowNow(5000);
   Window().Convert();
@@ -131,8 +132,8 @@ TEST_F(MainWindowBatchTextTest, TheSummaryStaysUntilTheListChangesOrTheNextBatch
     std::function<void()> make;
   };
   const Case cases[] = {
-      {"Add", [&] { Window().AddFiles({b}); }},
-      {"drop", [&] { Window().FilesDropped({b}); }},
+      {"Add", [&] { Window().AddFiles(Paths({b})); }},
+      {"drop", [&] { Window().FilesDropped(Paths({b})); }},
       {"Remove",
        [&] {
          view.selected = {1};
@@ -144,8 +145,8 @@ TEST_F(MainWindowBatchTextTest, TheSummaryStaysUntilTheListChangesOrTheNextBatch
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
     Window().ClearAll();
-    Window().AddFiles({a});
-    if (std::string(c.change) == "Remove") Window().AddFiles({b});
+    Window().AddFiles(Paths({a}));
+    if (std::string(c.change) == "Remove") Window().AddFiles(Paths({b}));
     ConvertAndWait();
     const std::string summary = view.batchTexts.back();
     ASSERT_TRUE(summary.starts_with(std::string(c.change) == "Remove" ? "2 converted" : "1 "))
@@ -183,14 +184,10 @@ TEST_F(MainWindowBatchTextTest, TheFileDialogOpensWhereFilesWereLastAddedElseInT
          Window().ChooseFilesToAdd();
        },
        folderOf(picked)},
-      {"a drop", [&] { Window().FilesDropped({dropped}); }, folderOf(dropped)},
-      {"the command line",
-       [&] {
-         Window().CommandLineFiles({"tesselbrook", named});
-       },
-       folderOf(named)},
+      {"a drop", [&] { Window().FilesDropped(Paths({dropped})); }, folderOf(dropped)},
+      {"the command line", [&] { Window().CommandLineFiles(Paths({named})); }, folderOf(named)},
       // Only what is added counts: a path already listed, and a cancelled dialog, leave it.
-      {"a listed path", [&] { Window().FilesDropped({picked}); }, folderOf(named)},
+      {"a listed path", [&] { Window().FilesDropped(Paths({picked})); }, folderOf(named)},
       {"a folder that has gone", [&] { std::filesystem::remove_all(Utf8ToPath(folderOf(named))); },
        videos},
   };

@@ -83,7 +83,7 @@ TEST_F(MainWindowCommandsTest, EachRowComesIntoSightWhenItsConversionStarts) {
   // Sources that do not exist: no encoder starts, and every row ends in an error.
   Texts sources;
   for (const char* name : {"a.avi", "b.avi", "c.avi"}) sources.push_back(PathOf(name));
-  Window().AddFiles(sources);
+  Window().AddFiles(Paths(sources));
   Window().SetRowStatus(1, "Converted");
   EXPECT_TRUE(view.scrolledTo.empty());
 
@@ -172,7 +172,7 @@ TEST_F(MainWindowCommandsTest, EachRowTellsWhyItFailedAndHowLongItTookAndShowsIt
       "say {source}: Invalid data found when processing input\nexit 1\n");
   const std::string broken = encoder.Source("broken.avi");
   const std::string missing = PathOf("missing.avi");
-  Window().AddFiles({broken, missing});
+  Window().AddFiles(Paths({broken, missing}));
   EXPECT_EQ(view.tooltips.count(0), 0u);  // a new row's tooltip is its path, given with the row
   view.outputFolder = PathToUtf8(encoder.Outputs());
   ConvertAndWait();
@@ -208,9 +208,9 @@ TEST_F(MainWindowCommandsTest, EachRowTellsWhyItFailedAndHowLongItTookAndShowsIt
 TEST_F(MainWindowCommandsTest, StopEndsTheBatchWithTheButtonsInTurnAndTheEndOfBatchActions) {
   MakeSettingsDialog();
   Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox2, true);
-  WriteFile(encoder.Paths().soundFile, "RIFF");
+  WriteFile(encoder.SoundFile(), "RIFF");
   encoder.Script(kLongFile);
-  Window().AddFiles({encoder.Source("a.avi"), encoder.Source("b.avi")});
+  Window().AddFiles(Paths({encoder.Source("a.avi"), encoder.Source("b.avi")}));
   view.outputFolder = PathToUtf8(encoder.Outputs());
   std::map<RunButton, bool> whileRunning, afterStop;
   ConvertAndWait([&] {
@@ -232,7 +232,7 @@ TEST_F(MainWindowCommandsTest, TheCloseStopsTheBatchReturnsOnceItHasEndedAndStil
   Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox1, false);
   Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox2, true);
   encoder.Script(kLongFile);
-  Window().AddFiles({encoder.Source("a.avi"), encoder.Source("b.avi")});
+  Window().AddFiles(Paths({encoder.Source("a.avi"), encoder.Source("b.avi")}));
   view.outputFolder = PathToUtf8(encoder.Outputs());
   ConvertAndWait([&] {
     if (Window().ProgressMaximum() > 0 && !Window().Closed()) Window().Close();
@@ -247,7 +247,7 @@ TEST_F(MainWindowCommandsTest, ConvertDuringABatchStartsNoSecondBatchAndAnotherC
   MakeSettingsDialog();
   Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox1, false);
   encoder.Script(SuccessfulScript());
-  Window().AddFiles({encoder.Source("a.avi"), encoder.Source("b.avi")});
+  Window().AddFiles(Paths({encoder.Source("a.avi"), encoder.Source("b.avi")}));
   view.outputFolder = PathToUtf8(encoder.Outputs());
   // At once, and whenever the window looks while the batch runs.
   Window().Convert();
@@ -266,7 +266,7 @@ TEST_F(MainWindowCommandsTest, TheOptionsAreReadWhenTheBatchEnds) {
   // The sound is asked for, but there is no sound file.
   Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox1, true);
   encoder.Script(SuccessfulScript());
-  Window().AddFiles({encoder.Source("a.avi")});
+  Window().AddFiles(Paths({encoder.Source("a.avi")}));
   view.outputFolder = PathToUtf8(encoder.Outputs());
   // Changed once the batch runs: the window has not yet seen its end, however soon it comes.
   Window().Convert();
@@ -280,7 +280,7 @@ TEST_F(MainWindowCommandsTest, ABatchGoesOnWhileADialogIsOpen) {
   MakeSettingsDialog();
   Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox1, false);
   encoder.Script(SuccessfulScript());
-  Window().AddFiles({encoder.Source("a.avi"), encoder.Source("b.avi")});
+  Window().AddFiles(Paths({encoder.Source("a.avi"), encoder.Source("b.avi")}));
   view.outputFolder = PathToUtf8(encoder.Outputs());
   // The dialog holds the window's thread, showing nothing of the batch, until both rows' outputs
   // are written.

@@ -31,7 +31,7 @@ class MainWindowFilesTest : public MainWindowFixture {
   void ExpectShownAsKept() {
     ASSERT_EQ(Window().Rows().Count(), static_cast<int>(view.rows.size()));
     for (int row = 0; row < Window().Rows().Count(); ++row) {
-      EXPECT_EQ(Window().Rows().At(row).caption, view.rows[row].caption) << row;
+      EXPECT_EQ(Window().Rows().At(row).source, view.rows[row].source) << row;
       EXPECT_EQ(Window().Rows().At(row).imageIndex, view.rows[row].imageIndex) << row;
     }
   }
@@ -64,10 +64,10 @@ TEST_F(MainWindowFilesTest, NamesThatDifferInLetterCaseAreTwoFilesWhereTheSystem
   // Where names ignore letter case (Windows) the second write went into the first file.
   const auto entries = std::distance(std::filesystem::directory_iterator(files.Path()),
                                      std::filesystem::directory_iterator());
-  Window().FilesDropped({upper, lower});
+  Window().FilesDropped(Paths({upper, lower}));
   Add({lower, upper});
   EXPECT_EQ(view.rows.size(), static_cast<std::size_t>(entries));
-  EXPECT_EQ(view.rows[0].caption, upper);
+  EXPECT_EQ(view.rows[0].source, Utf8ToPath(upper));
 }
 
 TEST_F(MainWindowFilesTest, SizeTextsCarryTheUsersDecimalSeparator) {
@@ -90,21 +90,21 @@ TEST_F(MainWindowFilesTest, ADropAddsOnlyVideoFilesAndTheVideoFilesInsideDropped
   const std::string single = File("single.MOV", 2048);
   const std::string notes = File("notes.txt");
 
-  Window().FilesDropped({listed, notes, single, PathOf("season")});
+  Window().FilesDropped(Paths({listed, notes, single, PathOf("season")}));
   EXPECT_EQ(view.Captions(), Texts({listed, single, PathOf("season/a.mp4"), PathOf("season/b.MKV"),
                                     PathOf("season/extras/c.ogv")}));
   EXPECT_EQ(view.rows[1].sizeText, "2 KB");
   EXPECT_EQ(view.rows[1].status, "Ready...");
 
   // Nothing that is no video file is added, not even its icon.
-  Window().FilesDropped({notes, PathOf("season/cover.jpg")});
+  Window().FilesDropped(Paths({notes, PathOf("season/cover.jpg")}));
   EXPECT_EQ(view.rows.size(), 5u);
   EXPECT_EQ(view.iconFiles.size(), 5u);
 
   // While Add is disabled (a batch runs), nothing can be dropped.
   Window().SetButtonEnabled(RunButton::AddFiles, false);
   EXPECT_FALSE(Window().AcceptsDrops());
-  Window().FilesDropped({File("late.avi")});
+  Window().FilesDropped(Paths({File("late.avi")}));
   EXPECT_EQ(view.rows.size(), 5u);
 }
 
@@ -113,8 +113,8 @@ TEST_F(MainWindowFilesTest, FilesNamedOnTheCommandLineAreAddedByTheirFullPathsAs
   File("folder/inside.mkv");
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(files.Path());
-  Window().CommandLineFiles({"tesselbrook", "clip.avi", "notes.txt", clip,
-                             PathToUtf8(std::filesystem::path("folder/../folder"))});
+  Window().CommandLineFiles(Paths(
+      {"clip.avi", "notes.txt", clip, PathToUtf8(std::filesystem::path("folder/../folder"))}));
   // Made absolute as the system makes paths absolute, never shortened as text beyond that: on
   // POSIX systems ".." is left for the system to resolve, through any link on the way; Windows
   // resolves it as it makes the path absolute.
@@ -123,25 +123,25 @@ TEST_F(MainWindowFilesTest, FilesNamedOnTheCommandLineAreAddedByTheirFullPathsAs
   std::filesystem::current_path(before);
   EXPECT_EQ(view.Captions(), Texts({clip, PathToUtf8(folder / "inside.mkv")}));
 
-  Window().CommandLineFiles({"tesselbrook"});
+  Window().CommandLineFiles({});
   EXPECT_EQ(view.rows.size(), 2u);
 }
 
 // What phones, stores and camcorders write is taken by each way in, as the other kinds are.
 TEST_F(MainWindowFilesTest, PhoneStoreAndCamcorderKindsComeInByADropAFolderAndTheCommandLine) {
-  Texts dropped, inFolder, named = {"tesselbrook"};
+  Texts dropped, inFolder, named;
   for (const std::string name : {"a.m4v", "b.ts", "c.MTS", "d.m2ts", "e.3g2"}) {
     dropped.push_back(File("dropped/" + name));
     inFolder.push_back(File("folder/" + name));
     named.push_back(File("named/" + name));
   }
-  Window().FilesDropped(dropped);
-  Window().FilesDropped({PathOf("folder")});
-  Window().CommandLineFiles(named);
+  Window().FilesDropped(Paths(dropped));
+  Window().FilesDropped(Paths({PathOf("folder")}));
+  Window().CommandLineFiles(Paths(named));
 
   Texts expected = dropped;
   expected.insert(expected.end(), inFolder.begin(), inFolder.end());
-  expected.insert(expected.end(), named.begin() + 1, named.end());
+  expected.insert(expected.end(), named.begin(), named.end());
   EXPECT_EQ(view.Captions(), expected);
 }
 
@@ -149,10 +149,10 @@ TEST_F(MainWindowFilesTest, ANameThatIsNotUtf8KeepsItsBytes) {
   const std::string name = "caf\xe9.avi";  // Latin-1, as an old archive may have it
   if (!NameBytesSurvive(name)) GTEST_SKIP() << "this system's file names are Unicode";
   const std::string file = File(name, 3);
-  Window().CommandLineFiles({"tesselbrook", file});
-  Window().FilesDropped({PathOf("")});
+  Window().CommandLineFiles(Paths({file}));
+  Window().FilesDropped(Paths({PathOf("")}));
   ASSERT_EQ(view.rows.size(), 1u);
-  EXPECT_EQ(Window().Rows().At(0).caption, file);
+  EXPECT_EQ(Window().Rows().At(0).source, Utf8ToPath(file));
   EXPECT_EQ(view.rows[0].sizeText, "3 bytes");
 }
 
@@ -176,7 +176,7 @@ TEST_F(MainWindowFilesTest, RemoveTakesExactlyTheSelectedRowsAndTheOthersKeepThe
   // A removed path can be added again, with an icon of its own.
   view.selected.clear();
   Add({all[1]});
-  EXPECT_EQ(view.rows.back().caption, all[1]);
+  EXPECT_EQ(view.rows.back().source, Utf8ToPath(all[1]));
   EXPECT_EQ(view.rows.back().imageIndex, 6);
 }
 

@@ -7,7 +7,11 @@ namespace tb::test {
 void MainWindowFixture::MakeWindow(const std::string& decimalSeparator) {
   window_.reset();
   window_ = std::make_unique<window::MainWindow>(
-      view, window::MainWindow::Services{store, system, endOfBatch, encoder.Paths(), VideosFolder(),
+      view, window::MainWindow::Services{store,
+                                         system,
+                                         endOfBatch,
+                                         {encoder.Paths(), encoder.SoundFile()},
+                                         VideosFolder(),
                                          decimalSeparator});
 }
 

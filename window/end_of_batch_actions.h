@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-namespace tb {
+namespace tb::window {
 
-// What a batch does when it ends, if the user asked for it. Each front end supplies its own: the
-// desktop window the system's power-off and sound, the command-line program nothing, a test fakes.
+// What the desktop window does when a batch ends, if the user asked for it. Each desktop program
+// supplies the system's power-off and sound; a test fakes them.
 class EndOfBatchActions {
  public:
   virtual ~EndOfBatchActions() = default;
@@ -15,4 +15,4 @@ class EndOfBatchActions {
   virtual void PlaySound(const std::filesystem::path& waveFile) = 0;
 };
 
-}  // namespace tb
+}  // namespace tb::window

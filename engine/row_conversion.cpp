@@ -1,0 +1,238 @@
+#include "engine/row_conversion.h"
+
+#include <cstdint>
+#include <exception>
+#include <system_error>
+#include <utility>
+
+#include "engine/encoder_arguments.h"
+#include "engine/encoder_messages.h"
+#include "engine/encoder_version.h"
+#include "engine/row_failures.h"
+#include "engine/source_kind.h"
+#include "platform/file_names.h"
+#include "platform/paths.h"
+#include "platform/program.h"
+#include "platform/text_encoding.h"
+
+namespace tb {
+
+RowConversion::RowConversion(RowSurroundings shared, int row, int slot, int preset)
+    : shared_(shared),
+      row_(row),
+      preset_(preset),
+      source_(shared.setup.sources.at(row)),
+      logFile_(shared.setup.slotLogs.at(slot)) {}
+
+void RowConversion::Run() {
+  try {
+    Convert();
+  } catch (const std::exception& error) {
+    DiscardOutput();
+    Finish(FailedOutcome(FailureWithWords(FailureReason::RunError, error.what()), error.what()));
+  }
+}
+
+void RowConversion::Convert() {
+  System& system = shared_.system;
+  // Rows running at once take their output names in list order, as they would one by one.
+  OutputNames::Turn turn(shared_.names, row_);
+  if (logFile_.empty()) return Finish(FailedOutcome(FailureOf(FailureReason::NoLogFolder)));
+  // The previous file's log goes first, so the start-up check sees only the new one.
+  system.DeleteFileForced(logFile_);
+  if (!system.IsRegularFile(source_)) {
+    if (system.IdentityOf(source_)) {
+      // A folder, a device or a pipe: the encoder would wait for ever on some of them.
+      return Finish(OutcomeOf(RowOutcomeKind::NotAVideoFile, RowFinding::NotAFile));
+    }
+    failure_ = FailureOf(FailureReason::CannotFindFile);
+  } else if (shared_.setup.encoderFolder.empty()) {
+    return Finish(OutcomeOf(RowOutcomeKind::NoEncoder, RowFinding::EncoderNotFound));
+  } else if (RefersToOtherFiles(system.ReadFileStart(source_, kSourceStartBytes))) {
+    return Finish(OutcomeOf(RowOutcomeKind::NotAVideoFile, RowFinding::ListOfOtherFiles));
+  }
+  destination_ =
+      shared_.names.Take(platform::AbsolutePath(shared_.control.OutputFolder() / ""), source_);
+  const std::filesystem::path folder = destination_.parent_path();
+  // In the row's turn still, so that no later row writes into the folder before it is clean.
+  if (!failure_ && shared_.names.FirstUse(folder)) RemoveAbandonedOutputs(system, folder);
+  turn.Pass();
+  if (!failure_) {
+    try {
+      output_ = CreateUnfinishedOutput(system, folder);
+      limit_.largestFile = system.LargestFileIn(folder);
+    } catch (const std::system_error& error) {
+      // No encoder starts; the row tells why.
+      failure_ = FailureOf(FailureReason::CannotConvertFile);
+      outputRefused_ = error.what();
+    }
+  }
+  limit_.bitRate = PresetBitsPerSecond(preset_);
+  StartEncoder(SourceSound::Present);
+  if (!shared_.control.StopOrCloseCame() && Soundless()) {
+    // A picture without sound: once more, with a silent track made for it, as the consoles
+    // want a sound track in every video.
+    failure_.reset();
+    // Renamed before it is deleted: on Windows a deleted file keeps its name until every
+    // handle to it has closed (the stopped encoder's may outlive its end), and the new log is
+    // made under that name.
+    const std::filesystem::path firstTry =
+        logFile_.parent_path() / ("row-" + std::to_string(row_ + 1) + "-with-sound.log");
+    system.DeleteFileForced(system.RenameReplacing(logFile_, firstTry) ? firstTry : logFile_);
+    StartEncoder(SourceSound::Absent,
+                 encoder_ ? encoder_->Scanner().DurationText() : std::string());
+  }
+  Judge();
+}
+
+void RowConversion::StartEncoder(SourceSound sound, const std::string& sourceDuration) {
+  if (failure_) return;
+  encoder_ = std::make_unique<EncoderSupervision>(shared_.system, shared_.control, shared_.reporter,
+                                                  row_, logFile_, limit_);
+  // The encoder echoes both names as it is given them: the temporary one it writes under, not the
+  // final one.
+  encoder_->Run(shared_.setup.encoderFolder,
+                EncoderArguments(preset_, source_, output_.file, sound,
+                                 shared_.setup.encoderThreads, sourceDuration),
+                EchoedNames({source_, output_.file}));
+  failure_ = encoder_->Failure();
+  if (encoder_->Scanner().SawLogLevelRefused()) {
+    // FFmpeg before 4.1 stops at the log's arguments: its version tells why, in words.
+    tooOldEncoder_ = TooOldEncoderVersion();
+    if (!tooOldEncoder_.empty()) failure_ = FailureOf(FailureReason::EncoderTooOld);
+  }
+}
+
+std::string RowConversion::TooOldEncoderVersion() {
+  System& system = shared_.system;
+  std::filesystem::path log = logFile_;
+  log.replace_extension(".version.txt");
+  platform::ProcessLaunch launch;
+  launch.program = shared_.setup.encoderFolder / platform::EncoderFileName();
+  launch.arguments = {std::string(kEncoderVersionArgument)};
+  launch.workingFolder = shared_.setup.encoderFolder;
+  launch.outputFile = log;
+  const std::optional<platform::ChildProcess> started = system.StartProcess(launch);
+  if (!started) return {};
+  platform::ChildProcess process = *started;
+  // It answers at once; one that does not is given a few seconds, then stopped.
+  constexpr std::uint32_t kAnswerLimit = 5000;
+  constexpr std::uint32_t kLookAgain = 10;
+  const std::uint32_t start = system.TickCount();
+  while (system.IsProcessRunning(process) && system.TickCount() - start < kAnswerLimit) {
+    system.WaitForHandles({process.handle}, kLookAgain);
+  }
+  std::string output;
+  if (system.IsProcessRunning(process)) {
+    system.StopProcess(process);
+  } else {
+    output = platform::EncoderTextToUtf8(system.ReadFileBytes(log, 0, kSourceStartBytes));
+  }
+  system.ReleaseProcess(process);
+  system.DeleteFileForced(log);
+  return PredatesFFmpeg41(output) ? EncoderVersionLine(output) : std::string();
+}
+
+bool RowConversion::Soundless() {
+  // The encoder says so at once, before or just after it tells the duration.
+  if (IsEncoderMessage(failure_, kNoSoundInSource)) return true;
+  if (failure_ || !encoder_) return false;
+  encoder_->Log().ReadToEnd();
+  return encoder_->Scanner().Error() == kNoSoundInSource;
+}
+
+void RowConversion::Judge() {
+  System& system = shared_.system;
+  const BatchControl& control = shared_.control;
+  const std::filesystem::path& written = output_.file;
+  const bool tooLarge = encoder_ && encoder_->TooLarge();
+  if (!tooLarge && tooOldEncoder_.empty() && system.FileSizeOf(written) <= kSmallestOutput) {
+    failure_ = FailureOf(FailureReason::CannotConvertFile);
+  }
+  if (!control.Stopped() && !failure_ && !system.FileExists(written)) {
+    failure_ = FailureOf(FailureReason::CannotConvertFile);
+  }
+  // A row cut short by the close is judged like a stopped one: its partial output goes.
+  if (control.Stopped() || (encoder_ && encoder_->CutShortByClose())) {
+    DiscardOutput();
+    return Finish(OutcomeOf(RowOutcomeKind::Stopped));
+  }
+  if (!failure_ && encoder_) {
+    // The final scan: the rest of the log, a piece at a time.
+    encoder_->Log().ReadToEnd();
+    const EncoderLogScanner& scanner = encoder_->Scanner();
+    if (!scanner.Error().empty()) failure_ = EncoderMessageFailure(scanner.Error());
+    // An encoder that failed, or was ended by anyone but this run, left a file that does not
+    // play, whatever its size.
+    const std::optional<platform::ChildProcess>& ended = encoder_->Ended();
+    if (!failure_ && ended && !encoder_->StopSent() &&
+        (ended->endedAbnormally || ended->exitCode != 0)) {
+      failure_ = EncoderEndFailure(*ended);
+    }
+    // Only the encoder's closing summary, with no output file error before it, shows that it
+    // finished the file: an encoder killed from outside may still end with 0.
+    if (!failure_ && (!scanner.SawSummary() || scanner.SawOutputFileError())) {
+      failure_ = FailureOf(FailureReason::EncoderDidNotFinish);
+    }
+    if (Mentions(scanner.FirstErrorLine(), FailureCause::FileTooLarge)) {
+      failure_ = FailureOf(FailureReason::TooLargeForDrive);
+    }
+  }
+  if (!failure_ && !output_.hold) failure_ = FailureOf(FailureReason::CannotConvertFile);
+  if (!failure_) {
+    try {
+      output_.hold->MoveTo(destination_);
+      output_.hold.reset();
+    } catch (const std::exception& error) {
+      failure_ = FailureWithWords(FailureReason::RunError, error.what());
+    }
+  }
+  DiscardOutput();
+  if (!failure_) return Finish(OutcomeOf(RowOutcomeKind::Converted));
+
+  // What the engine found says why, before any words: the source gone, the encoder not started.
+  const bool sourceGone = !system.IdentityOf(source_);
+  const bool notStarted = !sourceGone && encoder_ && encoder_->StartFailed();
+  RowOutcome outcome = FailedOutcome(*failure_, sourceGone || notStarted ? "" : Words());
+  outcome.sourceGone = sourceGone;
+  if (notStarted) outcome.finding = RowFinding::EncoderNotStarted;
+  Finish(std::move(outcome));
+}
+
+std::string RowConversion::Words() const {
+  if (!tooOldEncoder_.empty()) return tooOldEncoder_;
+  if (!outputRefused_.empty()) return outputRefused_;
+  if (!encoder_ || encoder_->TooLarge()) return {};
+  // The encoder's first error is the cause; a known message found later follows it.
+  const EncoderLogScanner& scanner = encoder_->Scanner();
+  const std::string& first = scanner.FirstErrorLine();
+  const std::string& known = scanner.ErrorLine();
+  if (!first.empty()) return known.empty() || known == first ? first : first + "\n" + known;
+  if (!known.empty()) return known;
+  std::string lines;
+  for (const std::string& line : scanner.LastMessageLines()) {
+    lines += (lines.empty() ? "" : "\n") + line;
+  }
+  // Empty: the failure says all there is.
+  return lines;
+}
+
+void RowConversion::DiscardOutput() {
+  if (!output_.hold) return;
+  output_.hold->Remove();
+  output_.hold.reset();
+}
+
+void RowConversion::Finish(RowOutcome outcome) {
+  outcome.destination = destination_;
+  if (encoder_) {
+    try {
+      outcome.log = shared_.reporter.KeepLog(logFile_);
+    } catch (const std::exception&) {
+      // Told without its log.
+    }
+  }
+  shared_.reporter.RowFinished(row_, std::move(outcome));
+}
+
+}  // namespace tb

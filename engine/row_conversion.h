@@ -1,0 +1,93 @@
+#pragma once
+// One row's life, on its own thread: the checks of its source, its output's name and temporary
+// file, its encoder (once more with a silent track, for a picture without sound), the verdict on
+// what the encoder left, and the outcome told with the row's log.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/batch_control.h"
+#include "engine/batch_reporter.h"
+#include "engine/encoder_supervision.h"
+#include "engine/output_names.h"
+#include "engine/presets.h"
+#include "engine/row_outcome.h"
+#include "engine/unfinished_output.h"
+#include "platform/system.h"
+
+namespace tb {
+
+// What every row of a batch reads and nobody changes once the first row has started.
+struct BatchSetup {
+  // The batch's sources, absolute, by row.
+  std::vector<std::filesystem::path> sources;
+  // With its trailing delimiter; empty when no encoder was found.
+  std::filesystem::path encoderFolder;
+  // Threads each encoder may use; 0 lets it choose.
+  int encoderThreads = 0;
+  // How many rows convert at once, each on a thread of its own.
+  int filesAtOnce = 1;
+  // The encoder's log for each slot; empty where no log can be written.
+  std::vector<std::filesystem::path> slotLogs;
+  bool estimate = true;
+};
+
+// What a row shares with the other rows of its batch: fixed (setup), or guarding itself
+// (reporter, names, control, system).
+struct RowSurroundings {
+  const BatchSetup& setup;
+  System& system;
+  BatchControl& control;
+  BatchReporter& reporter;
+  OutputNames& names;
+};
+
+class RowConversion {
+ public:
+  RowConversion(RowSurroundings surroundings, int row, int slot, int preset);
+
+  // Converts the row and tells its outcome. An error of the system on the way (a stop that is
+  // refused, a log that cannot be read) is the row's outcome.
+  void Run();
+
+ private:
+  void Convert();
+  // A silent source's duration, as the first start's log told it, bounds its silent track.
+  void StartEncoder(SourceSound sound, const std::string& sourceDuration = {});
+  // Asks the row's encoder for its version: its version line when it is older than FFmpeg 4.1,
+  // else nothing.
+  std::string TooOldEncoderVersion();
+  // The encoder said that the source has no sound to map.
+  bool Soundless();
+  void Judge();
+  // The encoder's or the system's words for the failure.
+  std::string Words() const;
+  // Deletes the row's unfinished output, if it has one.
+  void DiscardOutput();
+  // The row is over: its log is kept under a name of its own and its outcome is told.
+  void Finish(RowOutcome outcome);
+
+  RowSurroundings shared_;
+  const int row_;
+  const int preset_;
+  const std::filesystem::path source_;
+  // The encoder's log while this row converts.
+  const std::filesystem::path logFile_;
+  std::filesystem::path destination_;
+  // What the encoder writes into, under a temporary name, until the row is judged.
+  UnfinishedOutput output_;
+  OutputLimit limit_;
+  // Why the output folder refused the output's file, when it did.
+  std::string outputRefused_;
+  // The version line of an encoder older than the engine drives.
+  std::string tooOldEncoder_;
+  // The row's failure, once there is one.
+  std::optional<RowFailure> failure_;
+  // The encoder's latest start; none while none was asked for.
+  std::unique_ptr<EncoderSupervision> encoder_;
+};
+
+}  // namespace tb

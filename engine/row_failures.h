@@ -1,0 +1,33 @@
+#pragma once
+// The failures a row comes to, and its outcomes, as the engine makes them: each failed outcome
+// also carries what its words tell (its cause).
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/row_outcome.h"
+#include "platform/processes.h"
+
+namespace tb {
+
+// An output of this size or less is no conversion.
+inline constexpr std::int64_t kSmallestOutput = 5000;
+
+// A failure that its code says all of.
+RowFailure FailureOf(FailureReason reason);
+// A failure with the encoder's or the system's own words.
+RowFailure FailureWithWords(FailureReason reason, std::string words);
+// The encoder's message that ends the row (one of the known errors).
+RowFailure EncoderMessageFailure(std::string_view message);
+// Whether there is a failure and it is that message of the encoder's.
+bool IsEncoderMessage(const std::optional<RowFailure>& failure, std::string_view message);
+// How an encoder that ended by itself failed: with an exit code other than 0, or abnormally.
+RowFailure EncoderEndFailure(const platform::ChildProcess& ended);
+
+RowOutcome OutcomeOf(RowOutcomeKind kind, RowFinding finding = RowFinding::None);
+// A failed outcome, with the encoder's or the system's words where there are any, and what
+// they, with the failure's own words, tell.
+RowOutcome FailedOutcome(RowFailure failure, std::string reason = {});
+
+}  // namespace tb
