@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/encoder_text.h"
+
 namespace tb {
 namespace {
 
@@ -104,6 +106,13 @@ std::string FitFilter(const Preset& preset) {
          (square ? std::string("1") : numerator + "/" + denominator);
 }
 
+// hours:minutes:seconds with a fraction, nothing else: text that FFmpeg reads as a time and that
+// can never be taken for an option.
+bool IsDurationText(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789:.") == std::string_view::npos &&
+         EncoderTimeSeconds(text).has_value();
+}
+
 }  // namespace
 
 std::string PresetLabel(int presetIndex) {
@@ -117,14 +126,18 @@ std::uint64_t PresetBitsPerSecond(int presetIndex) {
 }
 
 std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::string& source,
-                                                 const std::string& destination,
-                                                 SourceSound sound) {
+                                                 const std::string& destination, SourceSound sound,
+                                                 std::string_view sourceDuration) {
   if (!IsValidIndex(presetIndex)) return {};
   const Preset& preset = kPresets[presetIndex];
   std::vector<std::string> arguments{"-y", "-strict", "experimental", "-i", source};
   if (sound == SourceSound::Absent) {
-    // An endless silent track from FFmpeg's own sound source, cut by -shortest where the
-    // picture ends.
+    // A silent track from FFmpeg's own sound source, cut by -shortest where the picture ends. It
+    // is endless unless the source's duration bounds it: FFmpeg 7 sometimes cuts it only a second
+    // or more after the picture's end.
+    if (IsDurationText(sourceDuration)) {
+      arguments.insert(arguments.end(), {"-t", std::string(sourceDuration)});
+    }
     arguments.insert(arguments.end(), {"-f", "lavfi", "-i",
                                        std::string("anullsrc=channel_layout=stereo:sample_rate=") +
                                            preset.sampleRate,

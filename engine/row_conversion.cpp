@@ -85,21 +85,22 @@ void RowConversion::Convert() {
     const std::filesystem::path firstTry =
         logFile_.parent_path() / ("row-" + std::to_string(row_ + 1) + "-with-sound.log");
     system.DeleteFileForced(system.RenameReplacing(logFile_, firstTry) ? firstTry : logFile_);
-    StartEncoder(SourceSound::Absent);
+    StartEncoder(SourceSound::Absent,
+                 encoder_ ? encoder_->Scanner().DurationText() : std::string());
   }
   Judge();
 }
 
-void RowConversion::StartEncoder(SourceSound sound) {
+void RowConversion::StartEncoder(SourceSound sound, const std::string& sourceDuration) {
   if (failure_) return;
   encoder_ = std::make_unique<EncoderSupervision>(shared_.system, shared_.control, shared_.reporter,
                                                   row_, logFile_, output_.file, limit_);
   // The encoder echoes both names as it is given them: the temporary one it writes under, not the
   // final one.
-  encoder_->Run(
-      shared_.setup.encoderFolder,
-      EncoderArguments(preset_, source_, output_.file, sound, shared_.setup.encoderThreads),
-      EchoedNames({source_, output_.file}));
+  encoder_->Run(shared_.setup.encoderFolder,
+                EncoderArguments(preset_, source_, output_.file, sound,
+                                 shared_.setup.encoderThreads, sourceDuration),
+                EchoedNames({source_, output_.file}));
   failure_ = encoder_->Failure();
   if (encoder_->Scanner().SawLogLevelRefused()) {
     // FFmpeg before 4.1 stops at the log's arguments: its version tells why, in words.

@@ -56,7 +56,8 @@ class RowConversion {
 
  private:
   void Convert();
-  void StartEncoder(SourceSound sound);
+  // A silent source's duration, as the first start's log told it, bounds its silent track.
+  void StartEncoder(SourceSound sound, const std::string& sourceDuration = {});
   // Asks the row's encoder for its version: its version line when it is older than FFmpeg 4.1,
   // else nothing.
   std::string TooOldEncoderVersion();

@@ -741,21 +741,25 @@ TEST_F(ConversionRunTest, NothingStandsUnderTheFinalNameUntilTheOutputIsFinished
   WriteFile(abandoned, "half a video");
   const std::unique_ptr<platform::HeldFile> hold = platform::CreateHeldFile(held);
   WriteFile(lookalike, "someone's own file");
-  // The encoder has written part of its output and waits until the test has looked: what the
-  // test sees until then, it sees while the encoder still works.
-  encoder.Script(std::string(kDuration) + "unfinished 6000\nawait looked\noutput 6000\n");
+  // The encoder works on until the test lets it end: first with its output unfinished, then
+  // with it written whole; the test looks only while it works.
+  encoder.Script(std::string(kDuration) +
+                 "unfinished 6000\nawait looked\noutput 6000\narguments written.bin\n"
+                 "await ended\n");
   batch.AddRow(encoder.Source("a.avi"));
   bool sawUnfinished = false;
   bool sawFinalName = false;
+  bool letEnd = false;
   batch.onDispatch = [&] {
-    if (sawUnfinished) return;
+    if (letEnd) return;
     sawFinalName = sawFinalName || std::filesystem::exists(Output("a"));
-    const std::vector<std::filesystem::path> unfinished = encoder.UnfinishedOutputs();
-    for (const std::filesystem::path& file : unfinished) {
-      std::error_code gone;
-      if (file == held || std::filesystem::file_size(file, gone) != 6000) continue;
-      sawUnfinished = unfinished.size() == 2;
+    if (!sawUnfinished && encoder.UnfinishedOutputs().size() == 2) {
+      sawUnfinished = true;
       encoder.Release("looked");
+    }
+    if (std::filesystem::exists(encoder.EncoderFolder() / "written.bin")) {
+      letEnd = true;
+      encoder.Release("ended");
     }
   };
   Run();

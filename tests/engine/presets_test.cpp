@@ -110,6 +110,22 @@ TEST(Presets, EachArgumentListFillsTheCommonWordsWithItsOwnValues) {
                  "-map", "0:v:0", "-map", "1:a:0"},
                 encoding,
                 {"-shortest", destination}}));
+    // Bounded by the source's duration when the encoder's log told it as a time; anything else
+    // given as one is left out.
+    EXPECT_EQ(
+        BuildPresetArgumentList(c.index, source, destination, SourceSound::Absent, "01:52:07.48"),
+        Joined({input,
+                {"-t", "01:52:07.48", "-f", "lavfi", "-i",
+                 "anullsrc=channel_layout=stereo:sample_rate=" + sampleRate, "-map", "0:v:0",
+                 "-map", "1:a:0"},
+                encoding,
+                {"-shortest", destination}}));
+    for (const char* notATime : {"N/A", "-y", "00:00:01.00 -y", "1:2"}) {
+      EXPECT_EQ(
+          BuildPresetArgumentList(c.index, source, destination, SourceSound::Absent, notATime),
+          BuildPresetArgumentList(c.index, source, destination, SourceSound::Absent))
+          << notATime;
+    }
     EXPECT_TRUE(PresetLabel(c.index).starts_with(c.labelStart));
     EXPECT_TRUE(PresetLabel(c.index).ends_with("48 kHz"));
   }
