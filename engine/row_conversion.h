@@ -14,6 +14,7 @@
 #include "engine/encoder_supervision.h"
 #include "engine/output_names.h"
 #include "engine/presets.h"
+#include "engine/row_failures.h"
 #include "engine/row_outcome.h"
 #include "engine/unfinished_output.h"
 #include "platform/system.h"
@@ -63,8 +64,11 @@ class RowConversion {
   // The encoder said that the source has no sound to map.
   bool Soundless();
   void Judge();
+  // Why the encoder's output is not what a finished conversion leaves, if it is not: an error
+  // writing it, no whole MP4, one shorter or longer than the source.
+  std::optional<RowFailure> OutputFailure();
   // The encoder's or the system's words for the failure.
-  std::string Words() const;
+  FailureWords Words() const;
   // Deletes the row's unfinished output, if it has one.
   void DiscardOutput();
   // The row is over: its log is kept under a name of its own and its outcome is told.
@@ -80,8 +84,8 @@ class RowConversion {
   // What the encoder writes into, under a temporary name, until the row is judged.
   UnfinishedOutput output_;
   OutputLimit limit_;
-  // Why the output folder refused the output's file, when it did.
-  std::string outputRefused_;
+  // The system's words, where it refused a step (the output's file, its name).
+  std::optional<FailureWords> systemWords_;
   // The version line of an encoder older than the engine drives.
   std::string tooOldEncoder_;
   // The row's failure, once there is one.

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "engine/conversion_run.h"
+#include "engine/drive_names.h"
 #include "engine/duration_probe.h"
 #include "engine/presets.h"
 #include "platform/file_names.h"
@@ -120,8 +121,9 @@ class EndToEnd : public ::testing::Test {
     batch_.Run(system_, {folder_ / "ffmpeg" / "", folder_ / "conversion_output1.txt"});
   }
 
+  // With the characters that the consoles' drives refuse made "_".
   std::filesystem::path Output(const std::string& baseName) const {
-    return folder_ / "out" / Utf8ToPath("Converted-" + baseName + ".mp4");
+    return folder_ / "out" / Utf8ToPath(WithCharactersDrivesTake("Converted-" + baseName) + ".mp4");
   }
   // The first row's encoder log, kept when the row ended.
   std::string Log() const { return ReadFile(batch_.rows.at(0).outcome.log); }
