@@ -63,8 +63,9 @@ int main(int argc, char** argv) {
   // The toolkit has taken its own options out of the arguments by now; the paths keep their bytes.
   mainWindow.Logic().CommandLineFiles(tb::platform::NamedPaths(argc, argv));
 
-  // A logout, a shutdown or a termination request ends the program as its close command does.
-  const auto closer = tb::qt::CloseAllWindowsOnInterrupt();
+  // A logout, a shutdown or a termination request ends the program as its close command does,
+  // without the end-of-batch actions.
+  const auto closer = tb::qt::EndOnInterrupt(mainWindow.Logic());
   mainWindow.show();
   const int result = application.exec();
   // A power-off that a batch promised is still due after the window has been closed.

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "cli/terminal_text.h"
+#include "engine/drive_names.h"
 #include "platform/console.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/text_routines.h"
 #include "platform/waiting.h"
 #include "texts/batch_progress_text.h"
@@ -40,12 +42,29 @@ std::string KeepLog(const std::filesystem::path& log, const std::filesystem::pat
   return {};
 }
 
+std::vector<std::filesystem::path> AbsolutePaths(std::vector<std::filesystem::path> files) {
+  for (std::filesystem::path& file : files) file = platform::AbsolutePath(file);
+  return files;
+}
+
 }  // namespace
 
 ConsoleBatch::ConsoleBatch(std::vector<std::filesystem::path> files, bool showProgress,
-                           std::filesystem::path keepLogs)
-    : showProgress_(showProgress), keepLogs_(std::move(keepLogs)) {
+                           std::filesystem::path keepLogs, System& system)
+    : showProgress_(showProgress),
+      keepLogs_(std::move(keepLogs)),
+      listedSources_(system, AbsolutePaths(files)) {
   for (std::filesystem::path& file : files) rows_.push_back({std::move(file), std::nullopt});
+}
+
+std::filesystem::path ConsoleBatch::KeptLogName(const std::filesystem::path& destination) const {
+  const std::string stem = PathToUtf8(destination.stem());
+  std::filesystem::path kept = keepLogs_ / Utf8ToPath(FittedName(stem, ".log"));
+  // Never over a listed source: its log takes a number instead, as an output would.
+  for (int copy = 2; listedSources_.Holds(kept); ++copy) {
+    kept = keepLogs_ / Utf8ToPath(FittedName(stem, " (" + std::to_string(copy) + ").log"));
+  }
+  return kept;
 }
 
 bool ConsoleBatch::AllConverted() const {
@@ -63,22 +82,22 @@ void ConsoleBatch::RowFinished(int row, const RowOutcome& outcome) {
 void ConsoleBatch::ReportRow(const RowOutcome& outcome) {
   // Why it failed, or the rate it was fitted to its drive at, below its status line, indented: on
   // standard error, so that the status lines stay one a file for whoever reads standard output.
-  std::string reason = ExplainedReasonText(outcome);
-  if (reason.empty()) reason = DriveFitText(outcome);
+  // A line each, escaped as the status lines are: a name's own line break splits none.
+  std::vector<std::string> reason = ExplainedReasonLines(outcome);
+  if (const std::string fit = DriveFitText(outcome); reason.empty() && !fit.empty()) {
+    reason.push_back(fit);
+  }
   if (!reason.empty()) {
     ClearProgress();
-    for (std::size_t start = 0; start <= reason.size();) {
-      const std::size_t end = std::min(reason.find('\n', start), reason.size());
-      const std::string line = "  " + TerminalText(reason.substr(start, end - start)) + "\n";
+    for (const std::string& words : reason) {
+      const std::string line = "  " + TerminalText(words) + "\n";
       std::fwrite(line.data(), 1, line.size(), stderr);
-      start = end + 1;
     }
     std::fflush(stderr);
   }
   if (outcome.log.empty()) return;
   if (!keepLogs_.empty() && !outcome.destination.empty()) {
-    const std::filesystem::path kept =
-        keepLogs_ / (outcome.destination.stem().native() + std::filesystem::path(".log").native());
+    const std::filesystem::path kept = KeptLogName(outcome.destination);
     if (const std::string failure = KeepLog(outcome.log, kept); !failure.empty()) {
       std::fprintf(stderr, "tesselbrook-cli: cannot keep the log as %s: %s\n",
                    TerminalText(PathToUtf8(kept)).c_str(), failure.c_str());

@@ -12,6 +12,7 @@
 #include "engine/batch_control.h"
 #include "engine/batch_job.h"
 #include "engine/batch_observer.h"
+#include "engine/listed_sources.h"
 #include "platform/console.h"
 #include "platform/waiting.h"
 
@@ -19,9 +20,10 @@ namespace tb::cli {
 
 class ConsoleBatch : public BatchObserver, public BatchControl {
  public:
-  // Each row's encoder log is kept in keepLogs, when given, as "<output name>.log".
+  // Each row's encoder log is kept in keepLogs, when given, as "<output name>.log" (with a number
+  // where that is a listed file's name).
   ConsoleBatch(std::vector<std::filesystem::path> files, bool showProgress,
-               std::filesystem::path keepLogs = {});
+               std::filesystem::path keepLogs, System& system);
 
   bool Refused() const { return refused_; }
   // The last interrupt the batch took: Stop (Ctrl+C) or Close (a termination request).
@@ -57,6 +59,7 @@ class ConsoleBatch : public BatchObserver, public BatchControl {
     std::optional<RowOutcome> outcome;
   };
   void PrintRow(const Row& row);
+  std::filesystem::path KeptLogName(const std::filesystem::path& destination) const;
   void ReportRow(const RowOutcome& outcome);
   void ClearProgress();
 
@@ -66,6 +69,7 @@ class ConsoleBatch : public BatchObserver, public BatchControl {
   bool refused_ = false;
   bool failed_ = false;
   std::filesystem::path keepLogs_;
+  const ListedSources listedSources_;
   std::string shownProgress_;
 };
 

@@ -1,5 +1,6 @@
 // tesselbrook-cli: converts files with one of the presets, as the window's Convert does.
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -42,7 +43,8 @@ constexpr const char* kUsage =
     "  --preset INDEX      the preset, 0 to 5 (see --list-presets); default 0\n"
     "  --output FOLDER     where the outputs go; default: the folder the window remembers,\n"
     "                      else the videos folder\n"
-    "  --jobs N            how many files convert at the same time, 1 or more; default: the\n"
+    "  --jobs N            how many files convert at the same time, 1 or more (more than\n"
+    "                      the files given converts them all at once); default: the\n"
     "                      number chosen in the window's settings, else 1\n"
     "  --keep-logs FOLDER  keeps each file's encoder log there as \"<output name>.log\";\n"
     "                      default: no log is kept\n"
@@ -79,13 +81,17 @@ std::optional<int> PresetIndexFrom(const std::string& text) {
   return text[0] - '0';
 }
 
-// Whole numbers from 1 up, in plain digits.
+// Whole numbers from 1 up, in plain digits, however large: a batch never converts more files at
+// once than it has.
 std::optional<int> FilesAtOnceFrom(const std::string& text) {
-  if (text.empty() || text.size() > 6 ||
-      text.find_first_not_of("0123456789") != std::string::npos) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
     return std::nullopt;
   }
-  const int files = std::stoi(text);
+  int files = 0;
+  for (const char digit : text) {
+    const int value = digit - '0';
+    files = files > (INT_MAX - value) / 10 ? INT_MAX : files * 10 + value;
+  }
   return files >= 1 ? std::optional<int>(files) : std::nullopt;
 }
 
@@ -174,8 +180,8 @@ int main(int argc, char** argv) {
   job.preset = options.presetIndex;
   job.filesAtOnce = options.filesAtOnce ? *options.filesAtOnce : DefaultFilesAtOnce();
   job.estimate = tb::platform::StandardErrorIsTerminal();
-  tb::cli::ConsoleBatch batch(job.sources, job.estimate, keepLogs);
   tb::System system;
+  tb::cli::ConsoleBatch batch(job.sources, job.estimate, keepLogs, system);
   tb::platform::CatchInterrupts();
   const std::uint32_t start = system.TickCount();
   tb::RunBatch(job, batch, batch, system);

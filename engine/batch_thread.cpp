@@ -17,8 +17,8 @@ void BatchThread::Start(const BatchJob& job) {
   control_.Reset();
   control_.SetPreset(job.preset);
   control_.SetOutputFolder(job.outputFolder);
-  thread_ =
-      std::thread([this, job] { ConversionRun(observer_, control_, system_, paths_).Run(job); });
+  thread_ = system_.StartThread(
+      [this, job] { ConversionRun(observer_, control_, system_, paths_).Run(job); });
 }
 
 void BatchThread::Join() {

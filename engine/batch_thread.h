@@ -23,7 +23,8 @@ class BatchThread {
   BatchThread& operator=(const BatchThread&) = delete;
 
   // Starts a job that RefusalFor does not refuse. A batch that still runs is waited for first:
-  // start the next one once the observer has been told BatchFinished.
+  // start the next one once the observer has been told BatchFinished. Raises std::system_error,
+  // and runs nothing, when the system starts no thread.
   void Start(const BatchJob& job);
 
   // Thread-safe; see BatchControl.

@@ -52,7 +52,7 @@ void DurationProbe::StartNext() {
     // Only files of data: the encoder would wait for ever on a pipe or a device. Nor a list of
     // other files, which could name one.
     if (!system_.IsRegularFile(sources_[next_]) ||
-        RefersToOtherFiles(system_.ReadFileStart(sources_[next_], kSourceStartBytes))) {
+        RefersToOtherFiles(ProbedStart(system_, sources_[next_]))) {
       continue;
     }
     probing_.push_back(static_cast<int>(next_));

@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/presets.h"
@@ -22,6 +23,7 @@ inline constexpr std::array<const char*, 3> kEncoderLogArguments{"-hide_banner",
 std::vector<std::string> EncoderArguments(int preset, const std::filesystem::path& source,
                                           const std::filesystem::path& destination,
                                           SourceSound sound, int threads = 0,
+                                          std::string_view sourceDuration = {},
                                           const OutputChoices& choices = {});
 // Threads for each of that many encoders side by side: they share the processors. One encoder
 // alone chooses for itself (0).

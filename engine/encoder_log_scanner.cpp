@@ -226,6 +226,7 @@ void EncoderLogScanner::TakeLine(std::string_view written) {
 
   if (firstErrorLine_.empty() && (level == "error" || level == "fatal" || level == "panic")) {
     firstErrorLine_ = AsWritten(line);
+    firstErrorMessage_ = text;
   }
   const Message withoutWriter = WithoutWriter(text);
   const std::string_view message = withoutWriter.text.substr(Indentation(withoutWriter.text));
@@ -233,6 +234,9 @@ void EncoderLogScanner::TakeLine(std::string_view written) {
   // from 7.0.
   if (message.starts_with("video:") && message.find(" muxing overhead: ") != std::string::npos) {
     sawSummary_ = true;
+  }
+  if (message.find("Estimating duration from bitrate") != std::string::npos) {
+    durationEstimated_ = true;
   }
   if (IsOutputFileError(message)) sawOutputFileError_ = true;
   if (message.starts_with(kLogLevelRefused)) sawLogLevelRefused_ = true;
@@ -284,6 +288,7 @@ void EncoderLogScanner::TakeLine(std::string_view written) {
       // As the encoder wrote it, names and all: what the user is shown (7.1's map failure with
       // the map it named).
       errorLine_ = mapFailed_ && mapLeftOut_ ? subject : AsWritten(line);
+      errorMessage_ = mapFailed_ && mapLeftOut_ ? subject : text;
       break;
     }
   }

@@ -49,6 +49,12 @@ class EncoderLogScanner {
   // The first line that the encoder marked as an error (or worse), without its mark, names and
   // all; empty when none was.
   const std::string& FirstErrorLine() const { return firstErrorLine_; }
+  // The same two lines with the names taken out: what the encoder itself said.
+  const std::string& ErrorMessage() const { return errorMessage_; }
+  const std::string& FirstErrorMessage() const { return firstErrorMessage_; }
+  // The encoder guessed the duration from the bit rate ("Estimating duration from bitrate"): it
+  // may be far from the film's true length.
+  bool DurationEstimated() const { return durationEstimated_; }
   // The encoder's closing summary ("video:... audio:... muxing overhead: ...", in kB or KiB, with
   // or without what wrote it before it) came: it wrote it after it had finished every output.
   bool SawSummary() const { return sawSummary_; }
@@ -78,6 +84,9 @@ class EncoderLogScanner {
   std::string error_;
   std::string errorLine_;
   std::string firstErrorLine_;
+  std::string errorMessage_;
+  std::string firstErrorMessage_;
+  bool durationEstimated_ = false;
   bool sawSummary_ = false;
   bool sawOutputFileError_ = false;
   bool sawLogLevelRefused_ = false;

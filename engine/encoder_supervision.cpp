@@ -34,6 +34,10 @@ struct EncoderSupervision::Encoder {
   platform::ChildProcess process;
   std::unique_ptr<platform::FileWatch> logWatch;
   std::uint32_t lastRead = 0;
+  // The sizes last seen, and when either last changed.
+  std::int64_t logSize = -1;
+  std::int64_t outputSize = -1;
+  std::uint32_t lastGrowth = 0;
 
   std::uint32_t LookAgainAfter(std::uint32_t interval) const {
     const bool noticed =
@@ -44,12 +48,14 @@ struct EncoderSupervision::Encoder {
 
 EncoderSupervision::EncoderSupervision(System& system, BatchControl& control,
                                        BatchReporter& reporter, int row,
-                                       std::filesystem::path logFile, OutputLimit limit)
+                                       std::filesystem::path logFile,
+                                       std::filesystem::path outputFile, OutputLimit limit)
     : system_(system),
       control_(control),
       reporter_(reporter),
       row_(row),
       logFile_(std::move(logFile)),
+      outputFile_(std::move(outputFile)),
       limit_(limit) {}
 
 void EncoderSupervision::Run(const std::filesystem::path& encoderFolder,
@@ -68,6 +74,7 @@ void EncoderSupervision::Run(const std::filesystem::path& encoderFolder,
     return;
   }
   Encoder encoder{*started, system_.WatchFile(logFile_)};
+  encoder.lastGrowth = system_.TickCount();
 
   try {
     Supervise(encoder);
@@ -121,6 +128,19 @@ void EncoderSupervision::Fail(RowFailure failure, Encoder& encoder) {
   StopEncoder(encoder);
 }
 
+bool EncoderSupervision::Stalled(Encoder& encoder) {
+  const std::int64_t log = system_.FileSizeOf(logFile_);
+  const std::int64_t output = system_.FileSizeOf(outputFile_);
+  const std::uint32_t now = system_.TickCount();
+  if (log != encoder.logSize || output != encoder.outputSize) {
+    encoder.logSize = log;
+    encoder.outputSize = output;
+    encoder.lastGrowth = now;
+    return false;
+  }
+  return now - encoder.lastGrowth >= kStallLimit;
+}
+
 void EncoderSupervision::WaitForEncoderEnd(Encoder& encoder) {
   const std::uint32_t start = system_.TickCount();
   while (system_.IsProcessRunning(encoder.process)) {
@@ -168,6 +188,8 @@ void EncoderSupervision::WaitForEncoderStart(Encoder& encoder) {
     if (scanner_->SawDuration() || !scanner_->Error().empty()) break;
     if (control_.StopOrCloseCame()) return;
     if (ended) break;
+    // An encoder that hangs opening its source never tells a duration.
+    if (Stalled(encoder)) return Fail(FailureOf(FailureReason::EncoderStalled), encoder);
   }
 
   // Phase 3: the evaluation.
@@ -218,6 +240,7 @@ void EncoderSupervision::FollowProgress(Encoder& encoder) {
   encoder.lastRead = system_.TickCount();
   // No report yet, or one whose time is no time, leaves the bar where it is.
   if (const auto seconds = scanner_->ProgressSeconds()) reporter_.Progress(row_, *seconds);
+  if (!failure_ && Stalled(encoder)) Fail(FailureOf(FailureReason::EncoderStalled), encoder);
 }
 
 void EncoderSupervision::WaitUntil(std::uint32_t milliseconds,

@@ -2,8 +2,9 @@
 // One start of a row's encoder, looked after until it has ended: started with the row's
 // arguments in its own folder, its log followed (first the start-up check: the log's appearance,
 // then a duration or a known error; then the progress, a few times a second), and stopped on Stop,
-// on the close, or on a failure found in its log. Its waits sleep until something happens: the
-// encoder's end, the log's growth, a deadline, or Stop and the close.
+// on the close, on a failure found in its log, or when neither its log nor its output has grown
+// for several minutes (a hung decoder, a source that never ends). Its waits sleep until something
+// happens: the encoder's end, the log's growth, a deadline, or Stop and the close.
 //
 // It runs on its row's thread and keeps to that thread; what it tells goes through the reporter.
 
@@ -26,6 +27,10 @@
 
 namespace tb {
 
+// An encoder whose log and output have not grown for this long, in milliseconds, has hung: even
+// the slowest encode of a long film writes a progress line every few seconds.
+inline constexpr std::uint32_t kStallLimit = 5 * 60 * 1000;
+
 // What a row's output may grow to: the largest file its drive holds, where the drive has such a
 // limit, and the bit rate (video and sound) that it is written at.
 struct OutputLimit {
@@ -35,8 +40,10 @@ struct OutputLimit {
 
 class EncoderSupervision {
  public:
+  // The encoder writes its messages into the log and its output into outputFile.
   EncoderSupervision(System& system, BatchControl& control, BatchReporter& reporter, int row,
-                     std::filesystem::path logFile, OutputLimit limit);
+                     std::filesystem::path logFile, std::filesystem::path outputFile,
+                     OutputLimit limit);
 
   // Starts the encoder from its folder with the arguments, and returns once it has ended (or
   // could not start). The encoder echoes the file names in its log as these texts: the scanner
@@ -45,7 +52,8 @@ class EncoderSupervision {
   void Run(const std::filesystem::path& encoderFolder, std::vector<std::string> arguments,
            std::vector<std::string> echoedNames);
 
-  // The failure that the start-up check found, which also had the encoder stopped.
+  // The failure that the start-up check or the supervision found, which also had the encoder
+  // stopped.
   const std::optional<RowFailure>& Failure() const { return failure_; }
   // The system did not start the encoder.
   bool StartFailed() const { return startFailed_; }
@@ -72,6 +80,8 @@ class EncoderSupervision {
   void StopEncoder(Encoder& encoder);
   void WaitForEncoderEnd(Encoder& encoder);
   void Fail(RowFailure failure, Encoder& encoder);
+  // Whether neither the log nor the output has grown for kStallLimit; a growth is noted.
+  bool Stalled(Encoder& encoder);
   // Waits until endsEarly says so, one of the handles is signalled, Stop or the close comes, or
   // the time has passed. Where a handle is missing (kNoWaitHandle), what it would signal is
   // looked at again after lookAgainAfter milliseconds.
@@ -83,6 +93,7 @@ class EncoderSupervision {
   BatchReporter& reporter_;
   const int row_;
   const std::filesystem::path logFile_;
+  const std::filesystem::path outputFile_;
   const OutputLimit limit_;
 
   std::unique_ptr<EncoderLogScanner> scanner_;

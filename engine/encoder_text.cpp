@@ -79,4 +79,18 @@ std::optional<std::int32_t> EncoderTimeSeconds(std::string_view time) {
   return TimeTextToSeconds(whole);
 }
 
+std::optional<double> EncoderTimeExactSeconds(std::string_view time) {
+  const std::optional<std::int32_t> whole = EncoderTimeSeconds(time);
+  if (!whole) return std::nullopt;
+  double seconds = *whole;
+  const std::size_t dot = time.find('.');
+  double place = 0.1;
+  for (std::size_t at = dot + 1; dot != std::string_view::npos && at < time.size(); ++at) {
+    if (time[at] < '0' || time[at] > '9') break;
+    seconds += (time[at] - '0') * place;
+    place /= 10;
+  }
+  return seconds;
+}
+
 }  // namespace tb

@@ -19,5 +19,7 @@ std::string_view TextBeforeFirstDot(std::string_view text);
 // A duration's or a progress line's time in whole seconds: the text before its first "." read as
 // a time. Empty when that text is empty or no time ("N/A").
 std::optional<std::int32_t> EncoderTimeSeconds(std::string_view time);
+// The same time with its fraction of a second: for comparing with a file's own duration.
+std::optional<double> EncoderTimeExactSeconds(std::string_view time);
 
 }  // namespace tb

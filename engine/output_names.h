@@ -1,10 +1,12 @@
 #pragma once
 // The names a batch's outputs take: "Converted-<source's base name>.mp4", then " (2)", " (3)"...
-// where that name is taken. Never a listed source's (however its folder is reached), never one
-// that another row of the batch took, never a folder's, a pipe's or a device's; names that differ
-// only in letter case count as one, as on the drives that the consoles read. Rows take their
-// names in list order, as they would one after the other, also where several convert at once: a
-// row waits for its turn (Turn) until every row before it has taken its name or will take none.
+// where that name is taken. Each is a name that the consoles' drives take (drive_names.h): the
+// characters they refuse become "_", and a long base name is cut. Never a listed source's
+// (however its folder is reached), never one that another row of the batch took, never a
+// folder's, a pipe's or a device's; names that differ only in letter case count as one, as on the
+// drives that the consoles read. Rows take their names in list order, as they would one after the
+// other, also where several convert at once: a row waits for its turn (Turn) until every row
+// before it has taken its name or will take none.
 //
 // Who touches what: the listed sources are fixed before any row starts (sources_) and only read
 // after; lock_ guards the names taken, the folders used, and whose turn it is. It is held while a
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/listed_sources.h"
 #include "engine/thread_safety.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -49,26 +52,15 @@ class OutputNames {
                              const std::filesystem::path& source) TB_EXCLUDES(lock_);
   // Whether the batch has not used the folder before, however it is spelt; from now on it has.
   bool FirstUse(const std::filesystem::path& folder) TB_EXCLUDES(lock_);
+  // What no row may write over, fixed once the sources are known.
+  const ListedSources& Sources() const { return sources_; }
 
  private:
-  // What no row may write over, fixed once the sources are known: every listed source, by the
-  // file it is (however it is spelt), and by its folder and name and by its whole path, letter
-  // case ignored: on a drive that ignores it, two spellings are one file, which an identity does
-  // not always tell (some drivers number each spelling on its own).
-  struct Sources {
-    std::vector<platform::FileIdentity> files;
-    std::set<std::string> keys;
-    std::set<std::string> paths;
-  };
-  Sources ListedSources(const std::vector<std::filesystem::path>& sources) const;
-  // The folder by the file it is, so that two spellings of one folder (a link, "..") agree; the
-  // name with letter case ignored.
-  std::string Key(const std::filesystem::path& destination) const;
   // Whether a destination would land on another row's output or on a listed source.
   bool Taken(const std::filesystem::path& destination) const TB_REQUIRES(lock_);
 
   System& system_;
-  const Sources sources_;
+  const ListedSources sources_;
 
   Mutex lock_;
   std::set<std::string> taken_ TB_GUARDED_BY(lock_);

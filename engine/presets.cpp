@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/encoder_text.h"
+
 namespace tb {
 namespace {
 
@@ -105,6 +107,13 @@ std::string FitFilter(const Preset& preset) {
          (square ? std::string("1") : numerator + "/" + denominator);
 }
 
+// hours:minutes:seconds with a fraction, nothing else: text that FFmpeg reads as a time and that
+// can never be taken for an option.
+bool IsDurationText(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789:.") == std::string_view::npos &&
+         EncoderTimeSeconds(text).has_value();
+}
+
 }  // namespace
 
 std::string PresetLabel(int presetIndex) {
@@ -127,6 +136,7 @@ FrameRate PresetFrameRate(int presetIndex) {
 
 std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::string& source,
                                                  const std::string& destination, SourceSound sound,
+                                                 std::string_view sourceDuration,
                                                  const OutputChoices& choices) {
   if (!IsValidIndex(presetIndex)) return {};
   const Preset& preset = kPresets[presetIndex];
@@ -141,8 +151,12 @@ std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::str
   const std::string frameRate = choices.frameRate ? choices.frameRate->Text() : preset.frameRate;
   std::vector<std::string> arguments{"-y", "-strict", "experimental", "-i", source};
   if (sound == SourceSound::Absent) {
-    // An endless silent track from FFmpeg's own sound source, cut by -shortest where the
-    // picture ends.
+    // A silent track from FFmpeg's own sound source, cut by -shortest where the picture ends. It
+    // is endless unless the source's duration bounds it: FFmpeg 7 sometimes cuts it only a second
+    // or more after the picture's end.
+    if (IsDurationText(sourceDuration)) {
+      arguments.insert(arguments.end(), {"-t", std::string(sourceDuration)});
+    }
     arguments.insert(arguments.end(), {"-f", "lavfi", "-i",
                                        std::string("anullsrc=channel_layout=stereo:sample_rate=") +
                                            preset.sampleRate,

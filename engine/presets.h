@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/frame_rate.h"
@@ -48,10 +49,13 @@ struct OutputChoices {
 };
 
 // The encoder's arguments, one string each; the source and the destination are each one whole
-// argument whatever they hold. Empty for an index outside 0 to 5.
+// argument whatever they hold. Empty for an index outside 0 to 5. For a silent source, the
+// source's duration as the encoder's log wrote it ("00:01:02.50") bounds the silent track, when it
+// is a time: some encoder versions let an endless track run on past the picture's end.
 std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::string& source,
                                                  const std::string& destination,
                                                  SourceSound sound = SourceSound::Present,
+                                                 std::string_view sourceDuration = {},
                                                  const OutputChoices& choices = {});
 
 }  // namespace tb

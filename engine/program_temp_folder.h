@@ -12,7 +12,7 @@ namespace tb {
 std::filesystem::path ProgramTempFolder();
 
 // Removes the program folders in the parent whose programs no longer run; every other folder,
-// also one of a program that still runs, stays.
-void RemoveAbandonedProgramFolders(const std::filesystem::path& parent);
+// also one of a program that still runs, stays. How many it removed.
+int RemoveAbandonedProgramFolders(const std::filesystem::path& parent);
 
 }  // namespace tb

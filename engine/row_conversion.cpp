@@ -1,5 +1,6 @@
 #include "engine/row_conversion.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <system_error>
@@ -7,7 +8,9 @@
 
 #include "engine/encoder_arguments.h"
 #include "engine/encoder_messages.h"
+#include "engine/encoder_text.h"
 #include "engine/encoder_version.h"
+#include "engine/mp4_shape.h"
 #include "engine/output_frame_rate.h"
 #include "engine/row_failures.h"
 #include "engine/source_kind.h"
@@ -31,7 +34,8 @@ void RowConversion::Run() {
     Convert();
   } catch (const std::exception& error) {
     DiscardOutput();
-    Finish(FailedOutcome(FailureWithWords(FailureReason::RunError, error.what()), error.what()));
+    Finish(
+        FailedOutcome(FailureWithWords(FailureReason::RunError, error.what()), SystemWords(error)));
   }
 }
 
@@ -50,14 +54,16 @@ void RowConversion::Convert() {
     failure_ = FailureOf(FailureReason::CannotFindFile);
   } else if (shared_.setup.encoderFolder.empty()) {
     return Finish(OutcomeOf(RowOutcomeKind::NoEncoder, RowFinding::EncoderNotFound));
-  } else if (RefersToOtherFiles(system.ReadFileStart(source_, kSourceStartBytes))) {
+  } else if (RefersToOtherFiles(ProbedStart(system, source_))) {
     return Finish(OutcomeOf(RowOutcomeKind::NotAVideoFile, RowFinding::ListOfOtherFiles));
   }
   destination_ =
       shared_.names.Take(platform::AbsolutePath(shared_.control.OutputFolder() / ""), source_);
   const std::filesystem::path folder = destination_.parent_path();
   // In the row's turn still, so that no later row writes into the folder before it is clean.
-  if (!failure_ && shared_.names.FirstUse(folder)) RemoveAbandonedOutputs(system, folder);
+  if (!failure_ && shared_.names.FirstUse(folder)) {
+    RemoveAbandonedOutputs(system, folder, shared_.names.Sources());
+  }
   turn.Pass();
   if (!failure_) {
     try {
@@ -66,7 +72,7 @@ void RowConversion::Convert() {
     } catch (const std::system_error& error) {
       // No encoder starts; the row tells why.
       failure_ = FailureOf(FailureReason::CannotConvertFile);
-      outputRefused_ = error.what();
+      systemWords_ = SystemWords(error);
     }
   }
   if (!failure_) ChooseOutput(DescribeSource());
@@ -88,7 +94,8 @@ void RowConversion::Convert() {
     const std::filesystem::path firstTry =
         logFile_.parent_path() / ("row-" + std::to_string(row_ + 1) + "-with-sound.log");
     system.DeleteFileForced(system.RenameReplacing(logFile_, firstTry) ? firstTry : logFile_);
-    StartEncoder(SourceSound::Absent);
+    StartEncoder(SourceSound::Absent,
+                 encoder_ ? encoder_->Scanner().DurationText() : std::string());
   }
   Judge();
 }
@@ -117,15 +124,15 @@ void RowConversion::ChooseOutput(const std::optional<SourceStreams>& source) {
   if (!ownTitle) choices_.title = ExtractFileBaseName(source_);
 }
 
-void RowConversion::StartEncoder(SourceSound sound) {
+void RowConversion::StartEncoder(SourceSound sound, const std::string& sourceDuration) {
   if (failure_) return;
   encoder_ = std::make_unique<EncoderSupervision>(shared_.system, shared_.control, shared_.reporter,
-                                                  row_, logFile_, limit_);
+                                                  row_, logFile_, output_.file, limit_);
   // The encoder echoes both names as it is given them: the temporary one it writes under, not the
   // final one.
   encoder_->Run(shared_.setup.encoderFolder,
                 EncoderArguments(preset_, source_, output_.file, sound,
-                                 shared_.setup.encoderThreads, choices_),
+                                 shared_.setup.encoderThreads, sourceDuration, choices_),
                 EchoedNames({source_, output_.file}));
   failure_ = encoder_->Failure();
   if (encoder_->Scanner().SawLogLevelRefused()) {
@@ -150,6 +157,8 @@ std::string RowConversion::TooOldEncoderVersion() {
   // It answers at once; one that does not is given a few seconds, then stopped.
   constexpr std::uint32_t kAnswerLimit = 5000;
   constexpr std::uint32_t kLookAgain = 10;
+  // The version line comes first, well within this.
+  constexpr std::size_t kVersionBytes = 4096;
   const std::uint32_t start = system.TickCount();
   while (system.IsProcessRunning(process) && system.TickCount() - start < kAnswerLimit) {
     system.WaitForHandles({process.handle}, kLookAgain);
@@ -158,7 +167,7 @@ std::string RowConversion::TooOldEncoderVersion() {
   if (system.IsProcessRunning(process)) {
     system.StopProcess(process);
   } else {
-    output = platform::EncoderTextToUtf8(system.ReadFileBytes(log, 0, kSourceStartBytes));
+    output = platform::EncoderTextToUtf8(system.ReadFileBytes(log, 0, kVersionBytes));
   }
   system.ReleaseProcess(process);
   system.DeleteFileForced(log);
@@ -177,8 +186,12 @@ void RowConversion::Judge() {
   System& system = shared_.system;
   const BatchControl& control = shared_.control;
   const std::filesystem::path& written = output_.file;
-  const bool tooLarge = encoder_ && encoder_->TooLarge();
-  if (!tooLarge && tooOldEncoder_.empty() && system.FileSizeOf(written) <= kSmallestOutput) {
+  // Failures the supervision foresaw say more than the output's size.
+  const bool foreseen =
+      encoder_ &&
+      (encoder_->TooLarge() || (failure_ && failure_->reason == FailureReason::EncoderStalled));
+  const std::int64_t writtenSize = system.FileSizeOf(written);
+  if (!foreseen && tooOldEncoder_.empty() && writtenSize <= kSmallestOutput) {
     failure_ = FailureOf(FailureReason::CannotConvertFile);
   }
   if (!control.Stopped() && !failure_ && !system.FileExists(written)) {
@@ -201,12 +214,8 @@ void RowConversion::Judge() {
         (ended->endedAbnormally || ended->exitCode != 0)) {
       failure_ = EncoderEndFailure(*ended);
     }
-    // Only the encoder's closing summary, with no output file error before it, shows that it
-    // finished the file: an encoder killed from outside may still end with 0.
-    if (!failure_ && (!scanner.SawSummary() || scanner.SawOutputFileError())) {
-      failure_ = FailureOf(FailureReason::EncoderDidNotFinish);
-    }
-    if (Mentions(scanner.FirstErrorLine(), FailureCause::FileTooLarge)) {
+    if (!failure_) failure_ = OutputFailure();
+    if (Mentions(scanner.FirstErrorMessage(), FailureCause::FileTooLarge)) {
       failure_ = FailureOf(FailureReason::TooLargeForDrive);
     }
   }
@@ -217,36 +226,68 @@ void RowConversion::Judge() {
       output_.hold.reset();
     } catch (const std::exception& error) {
       failure_ = FailureWithWords(FailureReason::RunError, error.what());
+      systemWords_ = SystemWords(error);
     }
   }
   DiscardOutput();
   if (!failure_) return Finish(OutcomeOf(RowOutcomeKind::Converted));
 
-  // What the engine found says why, before any words: the source gone, the encoder not started.
+  // What the engine found says why, before any words: the source gone, the encoder not started,
+  // the output deleted under it.
   const bool sourceGone = !system.IdentityOf(source_);
   const bool notStarted = !sourceGone && encoder_ && encoder_->StartFailed();
-  RowOutcome outcome = FailedOutcome(*failure_, sourceGone || notStarted ? "" : Words());
+  const bool outputGone = !sourceGone && !notStarted && encoder_ && !systemWords_ &&
+                          writtenSize < 0 && encoder_->Scanner().SawSummary();
+  if (sourceGone) failure_ = FailureOf(FailureReason::CannotFindFile);
+  RowOutcome outcome =
+      FailedOutcome(*failure_, sourceGone || notStarted || outputGone ? FailureWords{} : Words());
   outcome.sourceGone = sourceGone;
   if (notStarted) outcome.finding = RowFinding::EncoderNotStarted;
+  if (outputGone) outcome.finding = RowFinding::OutputGone;
   Finish(std::move(outcome));
 }
 
-std::string RowConversion::Words() const {
-  if (!tooOldEncoder_.empty()) return tooOldEncoder_;
-  if (!outputRefused_.empty()) return outputRefused_;
+std::optional<RowFailure> RowConversion::OutputFailure() {
+  const EncoderLogScanner& scanner = encoder_->Scanner();
+  if (scanner.SawOutputFileError()) return FailureOf(FailureReason::EncoderDidNotFinish);
+  const Mp4Shape shape = ReadMp4Shape(shared_.system, output_.file);
+  // An encoder cut off before its end writes no movie box. Its closing summary may be missing
+  // while the file is whole (a log whose drive filled up), or there while it is not (a forged
+  // one, a drive that lost the file's end).
+  if (!shape.whole) {
+    return FailureOf(scanner.SawSummary() ? FailureReason::IncompleteOutput
+                                          : FailureReason::EncoderDidNotFinish);
+  }
+  // A duration that the encoder only guessed from the bit rate proves nothing either way.
+  const std::optional<double> source = EncoderTimeExactSeconds(scanner.DurationText());
+  if (source && !scanner.DurationEstimated() && !LastsAsLongAs(*shape.durationSeconds, *source)) {
+    return FailureOf(FailureReason::IncompleteOutput);
+  }
+  return std::nullopt;
+}
+
+FailureWords RowConversion::Words() const {
+  // A version line names no file.
+  if (!tooOldEncoder_.empty()) return {{tooOldEncoder_}, tooOldEncoder_};
+  if (systemWords_) return *systemWords_;
   if (!encoder_ || encoder_->TooLarge()) return {};
   // The encoder's first error is the cause; a known message found later follows it.
   const EncoderLogScanner& scanner = encoder_->Scanner();
   const std::string& first = scanner.FirstErrorLine();
   const std::string& known = scanner.ErrorLine();
-  if (!first.empty()) return known.empty() || known == first ? first : first + "\n" + known;
-  if (!known.empty()) return known;
-  std::string lines;
-  for (const std::string& line : scanner.LastMessageLines()) {
-    lines += (lines.empty() ? "" : "\n") + line;
+  if (!first.empty()) {
+    if (known.empty() || known == first) return {{first}, scanner.FirstErrorMessage()};
+    return {{first, known}, scanner.FirstErrorMessage() + "\n" + scanner.ErrorMessage()};
   }
-  // Empty: the failure says all there is.
-  return lines;
+  if (!known.empty()) return {{known}, scanner.ErrorMessage()};
+  // Their names were taken out: the lines are the encoder's own words alone. Empty: the failure
+  // says all there is.
+  FailureWords words;
+  for (const std::string& line : scanner.LastMessageLines()) {
+    words.lines.push_back(line);
+    words.withoutNames += line + "\n";
+  }
+  return words;
 }
 
 void RowConversion::DiscardOutput() {

@@ -18,6 +18,7 @@
 #include "engine/output_names.h"
 #include "engine/presets.h"
 #include "engine/probed_sources.h"
+#include "engine/row_failures.h"
 #include "engine/row_outcome.h"
 #include "engine/source_streams.h"
 #include "engine/unfinished_output.h"
@@ -66,15 +67,19 @@ class RowConversion {
   // The output's frame rate, video rate and title, from what the source holds and what the
   // output's drive holds.
   void ChooseOutput(const std::optional<SourceStreams>& source);
-  void StartEncoder(SourceSound sound);
+  // A silent source's duration, as the first start's log told it, bounds its silent track.
+  void StartEncoder(SourceSound sound, const std::string& sourceDuration = {});
   // Asks the row's encoder for its version: its version line when it is older than FFmpeg 4.1,
   // else nothing.
   std::string TooOldEncoderVersion();
   // The encoder said that the source has no sound to map.
   bool Soundless();
   void Judge();
+  // Why the encoder's output is not what a finished conversion leaves, if it is not: an error
+  // writing it, no whole MP4, one shorter or longer than the source.
+  std::optional<RowFailure> OutputFailure();
   // The encoder's or the system's words for the failure.
-  std::string Words() const;
+  FailureWords Words() const;
   // Deletes the row's unfinished output, if it has one.
   void DiscardOutput();
   // The row is over: its log is kept under a name of its own and its outcome is told.
@@ -92,8 +97,8 @@ class RowConversion {
   OutputLimit limit_;
   OutputChoices choices_;
   DriveFit fit_;
-  // Why the output folder refused the output's file, when it did.
-  std::string outputRefused_;
+  // The system's words, where it refused a step (the output's file, its name).
+  std::optional<FailureWords> systemWords_;
   // The version line of an encoder older than the engine drives.
   std::string tooOldEncoder_;
   // The row's failure, once there is one.

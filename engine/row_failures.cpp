@@ -1,5 +1,6 @@
 #include "engine/row_failures.h"
 
+#include <system_error>
 #include <utility>
 
 #include "engine/encoder_messages.h"
@@ -27,6 +28,11 @@ RowFailure EncoderEndFailure(const platform::ChildProcess& ended) {
   return {FailureReason::EncoderFailed, {}, ended.exitCode};
 }
 
+FailureWords SystemWords(const std::exception& error) {
+  const auto* system = dynamic_cast<const std::system_error*>(&error);
+  return {{error.what()}, system ? system->code().message() : std::string()};
+}
+
 RowOutcome OutcomeOf(RowOutcomeKind kind, RowFinding finding) {
   RowOutcome outcome;
   outcome.kind = kind;
@@ -34,11 +40,14 @@ RowOutcome OutcomeOf(RowOutcomeKind kind, RowFinding finding) {
   return outcome;
 }
 
-RowOutcome FailedOutcome(RowFailure failure, std::string reason) {
+RowOutcome FailedOutcome(RowFailure failure, FailureWords words) {
   RowOutcome outcome = OutcomeOf(RowOutcomeKind::Failed);
-  outcome.cause = CauseIn(reason + "\n" + failure.message);
+  // A known message is the pattern found, never a name.
+  const std::string_view message =
+      failure.reason == FailureReason::EncoderMessage ? failure.message : std::string_view();
+  outcome.cause = CauseIn(words.withoutNames + "\n" + std::string(message));
   outcome.failure = std::move(failure);
-  outcome.reason = std::move(reason);
+  outcome.reasonLines = std::move(words.lines);
   return outcome;
 }
 

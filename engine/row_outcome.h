@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tb {
 
@@ -31,6 +32,11 @@ enum class FailureReason {
   DurationEmpty,
   TooLargeForDrive,
   EncoderDidNotFinish,
+  // What the encoder left is no whole MP4 of the source's length, whatever its log says.
+  IncompleteOutput,
+  // The encoder wrote nothing, neither to its log nor to its output, for several minutes (a hung
+  // decoder, a source that never ends) and was stopped.
+  EncoderStalled,
   // The encoder ended with a code other than 0; the code is in exitCode.
   EncoderFailed,
   EncoderEndedUnexpectedly,
@@ -68,6 +74,8 @@ enum class RowFinding {
   EncoderNotFound,
   // For Failed: an encoder was asked for and the system did not start it.
   EncoderNotStarted,
+  // For Failed: the file the encoder wrote, or its folder, was deleted before it got its name.
+  OutputGone,
 };
 
 // What the encoder's or the system's words tell of why a row failed, where they tell something
@@ -108,9 +116,10 @@ struct RowOutcome {
   // For Failed.
   RowFailure failure;
   RowFinding finding = RowFinding::None;
-  // Why the row failed, in the encoder's or the system's own words where they gave any; empty
-  // where the failure or the finding says all there is, and for a row that did not fail.
-  std::string reason;
+  // Why the row failed, in the encoder's or the system's own words where they gave any, a line
+  // each (a file name in a line may hold a line break of its own); empty where the failure or the
+  // finding says all there is, and for a row that did not fail.
+  std::vector<std::string> reasonLines;
   // For Failed: what those words, and the failure's, tell.
   FailureCause cause = FailureCause::Unknown;
   // For Failed: the source was gone by the time the row was judged.

@@ -36,17 +36,25 @@ UnfinishedOutput CreateUnfinishedOutput(System& system, const std::filesystem::p
     try {
       return {file, system.CreateHeldFile(file)};
     } catch (const std::system_error& error) {
-      // Another file under the same fresh name is next to impossible; anything else is the
-      // folder's refusal.
-      if (error.code() != std::errc::file_exists || attempt >= 10) throw;
+      // Another file under the same fresh name is next to impossible, and another copy's cleanup
+      // taking the new file before it was held is rare: either way, another name. Anything else
+      // is the folder's refusal.
+      const bool anotherName = error.code() == std::errc::file_exists ||
+                               error.code() == std::errc::resource_unavailable_try_again;
+      if (!anotherName || attempt >= 10) throw;
     }
   }
 }
 
-void RemoveAbandonedOutputs(System& system, const std::filesystem::path& folder) {
+int RemoveAbandonedOutputs(System& system, const std::filesystem::path& folder,
+                           const ListedSources& sources) {
+  int removed = 0;
   for (const std::filesystem::path& entry : platform::FolderEntries(folder)) {
-    if (IsUnfinishedOutputName(PathToUtf8(entry.filename()))) system.RemoveIfAbandoned(entry);
+    if (IsUnfinishedOutputName(PathToUtf8(entry.filename())) && !sources.Holds(entry)) {
+      if (system.RemoveIfAbandoned(entry)) ++removed;
+    }
   }
+  return removed;
 }
 
 }  // namespace tb

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/listed_sources.h"
 #include "platform/files.h"
 #include "platform/system.h"
 
@@ -29,7 +30,10 @@ struct UnfinishedOutput {
 // std::system_error when the folder refuses it.
 UnfinishedOutput CreateUnfinishedOutput(System& system, const std::filesystem::path& folder);
 
-// Removes the folder's unfinished outputs whose programs no longer run.
-void RemoveAbandonedOutputs(System& system, const std::filesystem::path& folder);
+// Removes the folder's unfinished outputs whose programs no longer run: the files under a name
+// that CreateUnfinishedOutput gives, that this user owns and no running program holds. A listed
+// source is never one of them, whatever its name. How many it removed.
+int RemoveAbandonedOutputs(System& system, const std::filesystem::path& folder,
+                           const ListedSources& sources);
 
 }  // namespace tb

@@ -62,14 +62,18 @@ std::optional<FileIdentity> IdentityOf(const path& entry);
 class HeldFile {
  public:
   virtual ~HeldFile() = default;
-  // Gives the file the new name, replacing in one step whatever file stands there (a link there is
-  // replaced, not followed), and ends the hold. Raises std::system_error when the system refuses.
+  // Puts what was written into the file on the disk, then gives it the new name, replacing in one
+  // step whatever file stands there (a link there is replaced, not followed), and puts that on
+  // the disk too: after a power loss the new name holds the whole file or is not there. The hold
+  // lasts until the name is given, and ends then. Raises std::system_error when the system
+  // refuses either.
   virtual void MoveTo(const path& newName) = 0;
   // Deletes the file and ends the hold.
   virtual void Remove() = 0;
 };
 // Raises std::system_error when the file cannot be made (something stands at the path, the folder
-// refuses it).
+// refuses it); with std::errc::resource_unavailable_try_again when another program's cleanup took
+// the file as it was made, before it was held (then nothing is left of it: try another name).
 std::unique_ptr<HeldFile> CreateHeldFile(const path& file);
 // Deletes a file of data that no running program holds as a HeldFile; a link, a folder or a file
 // that is held is left alone. True when it was deleted.

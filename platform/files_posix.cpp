@@ -33,6 +33,24 @@ class FlockLock final : public ExclusiveLock {
   int fd_;
 };
 
+// Whether what was written into the file is on the disk. A file system that has nothing to flush
+// (or cannot) says so by refusing the call, which counts as done.
+bool FlushedToDisk(int fd) {
+  while (::fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    return errno == EINVAL || errno == ENOSYS || errno == ENOTSUP || errno == EROFS;
+  }
+  return true;
+}
+
+// Puts the folder's entries on the disk: a new name in it survives a power loss.
+void FlushFolder(const path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  FlushedToDisk(fd);
+  ::close(fd);
+}
+
 // A file of ours, locked with flock for as long as it is open: a lock belongs to the open file
 // and ends with the process, however it ends, so a lock that can be taken tells that the program
 // that made the file no longer runs.
@@ -44,12 +62,19 @@ class PosixHeldFile final : public HeldFile {
   PosixHeldFile& operator=(const PosixHeldFile&) = delete;
 
   void MoveTo(const path& newName) override {
-    // Renamed while still held, so that no cleanup can take it for abandoned in between.
+    // The data first, then the name, then the folder's entry: after a power loss the final name
+    // holds the whole file, never one whose data had not reached the disk yet. Renamed while
+    // still held, so that no cleanup can take it for abandoned in between.
+    if (!FlushedToDisk(fd_)) {
+      const int error = errno;
+      throw SystemError(error, "Cannot write \"" + file_.string() + "\" to the disk");
+    }
     if (::rename(file_.c_str(), newName.c_str()) != 0) {
       const int error = errno;
       throw SystemError(error,
                         "Cannot rename \"" + file_.string() + "\" to \"" + newName.string() + "\"");
     }
+    FlushFolder(newName.parent_path());
     Release();
   }
   void Remove() override {
@@ -73,11 +98,21 @@ std::unique_ptr<HeldFile> CreateHeldFile(const path& file) {
   // Readable and writable as the encoder's own files would be: the mode follows the umask.
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) throw SystemError(errno, "Cannot create \"" + file.string() + "\"");
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
-    ::unlink(file.c_str());
+  // Made and locked are two steps: another program's cleanup may take the new file in between
+  // (lock it a moment, or remove it). Only a lock on the very file that the name still names
+  // holds it; else it is given up, for another name.
+  struct stat opened {};
+  struct stat named {};
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+                    ::lstat(file.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+                    named.st_ino == opened.st_ino;
+  if (!held) {
+    if (::fstat(fd, &opened) == 0 && ::lstat(file.c_str(), &named) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+      ::unlink(file.c_str());
+    }
     ::close(fd);
-    throw SystemError(error, "Cannot lock \"" + file.string() + "\"");
+    throw SystemError(EAGAIN, "Another program took \"" + file.string() + "\" as it was made");
   }
   return std::make_unique<PosixHeldFile>(fd, file);
 }

@@ -92,8 +92,10 @@ bool TokenGrants(const path& entry, DWORD rights) {
          allowed;
 }
 
-// A file of ours, open without sharing its deletion for as long as it is held: nobody can delete
-// it meanwhile, and the system closes the handle when this process ends, however it ends.
+// A file of ours, open for as long as it is held: a cleanup takes only a file that nobody has
+// open (RemoveIfAbandoned), and the system closes the handle when this process ends, however it
+// ends. The handle shares reading and writing with the encoder, and the deletion with the rename
+// that gives the finished file its name while it is still held.
 class WinHeldFile final : public HeldFile {
  public:
   WinHeldFile(HANDLE handle, path file) : handle_(handle), file_(std::move(file)) {}
@@ -102,12 +104,17 @@ class WinHeldFile final : public HeldFile {
   WinHeldFile& operator=(const WinHeldFile&) = delete;
 
   void MoveTo(const path& newName) override {
-    // The rename needs the deletion that the hold refuses to share.
-    Release();
-    if (!MoveFileExW(file_.c_str(), newName.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    // The data first, then the name, written through: after a power loss the final name holds
+    // the whole file, never one whose data had not reached the disk yet.
+    if (!FlushFileBuffers(handle_)) {
+      throw SystemError(GetLastError(), "Cannot write \"" + PathToUtf8(file_) + "\" to the disk");
+    }
+    if (!MoveFileExW(file_.c_str(), newName.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       throw SystemError(GetLastError(), "Cannot rename \"" + PathToUtf8(file_) + "\" to \"" +
                                             PathToUtf8(newName) + "\"");
     }
+    Release();
   }
   void Remove() override {
     Release();
@@ -127,11 +134,11 @@ class WinHeldFile final : public HeldFile {
 }  // namespace
 
 std::unique_ptr<HeldFile> CreateHeldFile(const path& file) {
-  // CREATE_NEW never opens what stands there, a link included; reading and writing are shared
-  // with the encoder, deleting is not.
+  // Made and held in one step: CREATE_NEW opens what it makes (never what stands there, a link
+  // included), so no cleanup ever finds it unheld.
   const HANDLE handle =
-      CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     throw SystemError(GetLastError(), "Cannot create \"" + PathToUtf8(file) + "\"");
   }
@@ -139,13 +146,18 @@ std::unique_ptr<HeldFile> CreateHeldFile(const path& file) {
 }
 
 bool RemoveIfAbandoned(const path& file) {
-  const DWORD attributes = GetFileAttributesW(file.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES ||
-      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+  // Opened sharing nothing, which fails while anyone has it open (its holder, the encoder), and
+  // deleted through that very handle: what is deleted is what was found unheld.
+  const OwnedHandle open(CreateFileW(file.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!open.valid() || !GetFileInformationByHandle(open.get(), &information) ||
+      (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
     return false;
   }
-  // A held file refuses the deletion (a sharing violation) for as long as its holder runs.
-  return DeleteFileW(file.c_str()) != 0;
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  return SetFileInformationByHandle(open.get(), FileDispositionInfo, &disposition,
+                                    sizeof disposition) != 0;
 }
 
 bool RenameReplacing(const path& file, const path& newName) {

@@ -10,4 +10,10 @@ std::filesystem::path AbsolutePath(const std::filesystem::path& path) {
   return error ? path : absolute;
 }
 
+std::filesystem::path ResolvedPath(const std::filesystem::path& path) {
+  std::error_code error;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(AbsolutePath(path), error);
+  return error ? AbsolutePath(path) : resolved;
+}
+
 }  // namespace tb::platform

@@ -15,4 +15,10 @@ std::string PathKey(const std::filesystem::path& path);
 // is when the current folder cannot be read.
 std::filesystem::path AbsolutePath(const std::filesystem::path& path);
 
+// The absolute path with every link in it resolved, and "." and ".." taken out, as far as it
+// exists; its missing rest as it is written. Two paths to one entry, however they are reached,
+// give one text here, except for letter case on a drive that ignores it. As AbsolutePath gives it
+// when the system cannot tell.
+std::filesystem::path ResolvedPath(const std::filesystem::path& path);
+
 }  // namespace tb::platform

@@ -10,34 +10,12 @@ std::string AsciiUpperCase(std::string_view text) {
   return upper;
 }
 
-std::string CaseFolded(std::string_view text) {
-  std::string folded;
-  folded.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) {
-    const unsigned char lead = static_cast<unsigned char>(text[at]);
-    // Two-byte characters only: the letters that have a small form are there.
-    if (lead < 0x80 || (lead & 0xE0) != 0xC0 || at + 1 >= text.size()) {
-      folded += (lead >= 'A' && lead <= 'Z') ? static_cast<char>(lead - 'A' + 'a') : text[at];
-      ++at;
-      continue;
-    }
-    char32_t c = (char32_t(lead & 0x1F) << 6) | (static_cast<unsigned char>(text[at + 1]) & 0x3F);
-    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
-        (c >= 0x410 && c <= 0x42F)) {
-      c += 0x20;  // Latin-1, Greek and Cyrillic capitals
-    } else if (c >= 0x400 && c <= 0x40F) {
-      c += 0x50;  // Cyrillic capitals with marks
-    } else if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149 &&
-               c != 0x17F) {
-      // Latin Extended-A pairs each capital with the small letter after it, in two runs.
-      const bool evenCapitals = c < 0x138 || (c > 0x149 && c < 0x178);
-      if ((c % 2 == 0) == evenCapitals && c != 0x178) c += 1;
-    }
-    folded += static_cast<char>(0xC0 | (c >> 6));
-    folded += static_cast<char>(0x80 | (c & 0x3F));
-    at += 2;
+std::string AsciiLowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  return folded;
+  return lower;
 }
 
 std::string ErrorBoxText(std::string_view message) {

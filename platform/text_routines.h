@@ -1,5 +1,5 @@
 #pragma once
-// Text routines that are no one layer's own: letter case and the error box's full stop.
+// Text routines that are no one layer's own: ASCII letter case and the error box's full stop.
 
 #include <string>
 #include <string_view>
@@ -9,10 +9,8 @@ namespace tb {
 // Only the ASCII letters a to z change.
 std::string AsciiUpperCase(std::string_view text);
 
-// The UTF-8 text with the capitals of the Latin, Greek and Cyrillic letters that drives ignoring
-// letter case (FAT, exFAT) treat as one with their small letters turned small; every other
-// character as it is.
-std::string CaseFolded(std::string_view text);
+// Only the ASCII letters A to Z change.
+std::string AsciiLowerCase(std::string_view text);
 
 // An error message as the error box shows it: with "." appended unless it already ends in a
 // character whose code is 46 (".") or lower.

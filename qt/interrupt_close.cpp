@@ -5,10 +5,12 @@
 
 namespace tb::qt {
 
-std::unique_ptr<QObject> CloseAllWindowsOnInterrupt() {
+std::unique_ptr<QObject> EndOnInterrupt(window::MainWindow& logic) {
   platform::CatchInterrupts(platform::Interrupt::Close);
-  return WhenSignalled(platform::InterruptWaitHandle(), [] {
-    if (platform::TakeInterrupt() != platform::Interrupt::None) QApplication::closeAllWindows();
+  return WhenSignalled(platform::InterruptWaitHandle(), [&logic] {
+    if (platform::TakeInterrupt() == platform::Interrupt::None) return;
+    logic.TerminationRequested();
+    QApplication::closeAllWindows();
   });
 }
 

@@ -15,13 +15,15 @@ int BoundedFilesAtOnce(std::optional<int> stored, int processors) {
 }
 
 int FilesAtOnceForBatch(Preferences& store) {
-  std::optional<int> stored;
+  // The answer is made where the value was read, and the default is a constant where it was not:
+  // nothing that the failed read was meant to fill is ever looked at (an optional filled on the
+  // way to an exception was read as a random number once).
   try {
-    stored = store.FilesAtOnce();
+    return BoundedFilesAtOnce(store.FilesAtOnce(), ProcessorCount());
   } catch (const std::exception&) {
     // A value that cannot be read is as good as none: one file at a time is always safe.
+    return kDefaultFilesAtOnce;
   }
-  return BoundedFilesAtOnce(stored, ProcessorCount());
 }
 
 }  // namespace tb::settings

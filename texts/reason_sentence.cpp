@@ -49,6 +49,12 @@ std::string FailureSentence(const RowFailure& failure) {
       return std::string(kTooLarge) + ": its drive holds at most 4 GB a file";
     case FailureReason::EncoderDidNotFinish:
       return "FFmpeg stopped before it had finished the file";
+    case FailureReason::IncompleteOutput:
+      return "The file FFmpeg wrote is not a whole video of the source's length: it was cut short, "
+             "or the drive lost part of it";
+    case FailureReason::EncoderStalled:
+      return "FFmpeg made no progress for 5 minutes and was stopped: the file may be damaged, or "
+             "the encoder hung";
     case FailureReason::EncoderFailed:
       return "FFmpeg ended with an error (exit code " + std::to_string(failure.exitCode) + ")";
     case FailureReason::EncoderEndedUnexpectedly:
@@ -81,6 +87,9 @@ std::string ReasonSentence(const RowOutcome& outcome) {
       break;
   }
   if (outcome.sourceGone) return kGone;
+  if (outcome.finding == RowFinding::OutputGone) {
+    return "The output folder, or the file being written in it, was deleted";
+  }
   // A drive's limit that the engine foresaw, or an encoder it cannot drive, says more than any
   // line.
   const auto& fit = outcome.fittedToDrive;
@@ -98,13 +107,21 @@ std::string ReasonSentence(const RowOutcome& outcome) {
   return FailureSentence(outcome.failure);
 }
 
-std::string ExplainedReasonText(const RowOutcome& outcome) {
-  const std::string sentence = ReasonSentence(outcome);
+std::vector<std::string> ExplainedReasonLines(const RowOutcome& outcome) {
+  std::string sentence = ReasonSentence(outcome);
   if (sentence.empty()) return {};
   // The failure's code alone says no more than the sentence; other words may.
-  const std::string words = ReasonWords(outcome);
-  if (words.empty()) return sentence;
-  return sentence + "\n" + words;
+  std::vector<std::string> lines{std::move(sentence)};
+  for (std::string& line : ReasonLines(outcome)) lines.push_back(std::move(line));
+  return lines;
+}
+
+std::string ExplainedReasonText(const RowOutcome& outcome) {
+  std::string text;
+  for (const std::string& line : ExplainedReasonLines(outcome)) {
+    text += (text.empty() ? "" : "\n") + line;
+  }
+  return text;
 }
 
 }  // namespace tb

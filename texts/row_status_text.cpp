@@ -31,6 +31,8 @@ std::string FindingText(const RowOutcome& outcome) {
              "search path (PATH): install FFmpeg, or put it into that folder";
     case RowFinding::EncoderNotStarted:
       return "the encoder could not be started";
+    case RowFinding::OutputGone:
+      return "the file being written was deleted before it was finished, or its folder was";
   }
   return {};
 }
@@ -53,6 +55,10 @@ std::string FailureText(const RowFailure& failure) {
       return "Too large for this drive (at most 4 GB per file)";
     case FailureReason::EncoderDidNotFinish:
       return "The encoder did not finish the file";
+    case FailureReason::IncompleteOutput:
+      return "The converted file is incomplete";
+    case FailureReason::EncoderStalled:
+      return "The encoder made no progress for 5 minutes";
     case FailureReason::EncoderFailed:
       return "The encoder failed (exit code " + std::to_string(failure.exitCode) + ")";
     case FailureReason::EncoderEndedUnexpectedly:
@@ -93,10 +99,17 @@ bool IsError(const RowOutcome& outcome) {
          outcome.kind == RowOutcomeKind::NoEncoder;
 }
 
-std::string ReasonWords(const RowOutcome& outcome) {
+std::vector<std::string> ReasonLines(const RowOutcome& outcome) {
   if (!IsError(outcome)) return {};
   std::string found = FindingText(outcome);
-  return found.empty() ? outcome.reason : found;
+  if (found.empty()) return outcome.reasonLines;
+  return {std::move(found)};
+}
+
+std::string ReasonWords(const RowOutcome& outcome) {
+  std::string words;
+  for (const std::string& line : ReasonLines(outcome)) words += (words.empty() ? "" : "\n") + line;
+  return words;
 }
 
 std::string ReasonText(const RowOutcome& outcome) {

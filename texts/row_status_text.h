@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/batch_job.h"
 #include "engine/row_outcome.h"
@@ -22,7 +23,10 @@ bool IsError(const RowOutcome& outcome);
 // Why the row failed, as far as words tell it: what the engine found (the source gone, no
 // encoder, ...), else the encoder's or the system's own words; empty where there are none, and
 // for a row that did not fail. The tooltip and the command line lead them with a sentence
-// (reason_sentence.h).
+// (reason_sentence.h). A line each, as the encoder or the system wrote them: a file name in one
+// may hold a line break of its own.
+std::vector<std::string> ReasonLines(const RowOutcome& outcome);
+// The same lines, one text.
 std::string ReasonWords(const RowOutcome& outcome);
 // The same, or where there are no such words, the failure's own (FailureText).
 std::string ReasonText(const RowOutcome& outcome);

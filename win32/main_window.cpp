@@ -268,8 +268,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       Close();
       return 0;
     case WM_QUERYENDSESSION:
-      // A logout or a shutdown ends a running batch as the close command does.
-      logic_.SystemCommand(window::kCloseCommand);
+      // A logout or a shutdown ends a running batch as the close command does, without the
+      // end-of-batch actions.
+      logic_.TerminationRequested();
       return TRUE;
     case WM_ENDSESSION:
       if (wParam) Close();

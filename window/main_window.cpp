@@ -196,7 +196,10 @@ void MainWindow::StartBatch() {
   if (const auto refusal = RefusalFor(job, system_)) {
     return view_.ShowRefusal(kApplicationTitle, RefusalText(*refusal));
   }
-  job.filesAtOnce = settings::FilesAtOnceForBatch(store_);
+  // The dialog's number, as its boxes are the end-of-batch options: what the dialog shows is what
+  // runs, also where the store could not be written.
+  job.filesAtOnce =
+      settingsDialog_ ? settingsDialog_->FilesAtOnce() : settings::FilesAtOnceForBatch(store_);
   closeCame_ = false;
   batchRunning_ = true;
   ForgetSummary();
@@ -216,7 +219,15 @@ void MainWindow::StartBatch() {
     SetButtonEnabled(button, false);
   }
   stopDue_ = true;
-  batch_.Start(job);
+  try {
+    batch_.Start(job);
+  } catch (...) {
+    // No batch runs: the window is as it was, and the error box tells why.
+    stopDue_ = false;
+    batchRunning_ = false;
+    SetRunButtons(false);
+    throw;
+  }
 }
 
 void MainWindow::Stop() {
@@ -242,6 +253,12 @@ void MainWindow::Close() {
   batch_.Close();
   batch_.Join();
   TakeBatchEvents();
+}
+
+void MainWindow::TerminationRequested() {
+  terminating_ = true;
+  closeCame_ = true;
+  batch_.Close();
 }
 
 void MainWindow::TakeBatchEvents() {
@@ -302,6 +319,7 @@ void MainWindow::EndBatch() {
   ShowSummary();
   // The options as the settings dialog's boxes stand when the batch ends.
   RunHandler(view_, [this] {
+    if (terminating_) return;
     if (ShutdownWhenDone()) endOfBatch_.ShutdownComputer();
     if (PlaySoundWhenDone() && system_.FileExists(soundFile_)) endOfBatch_.PlaySound(soundFile_);
   });

@@ -85,6 +85,11 @@ class MainWindow {
   // returns once it has ended (its encoder gone, its unfinished output deleted) and its last
   // events are shown.
   void Close();
+  // A logout, a shutdown, or another program's termination request: a running batch is stopped
+  // as the close command does, and no end-of-batch action follows it, neither now nor for a
+  // batch that ends later. The program is to end at once, and a batch cut short by someone
+  // ending the program is no batch whose end the user meant to power the computer off after.
+  void TerminationRequested();
   // The preset or the output folder's text changed: a running batch takes it from its next row.
   void PresetChanged();
   void OutputFolderChanged();
@@ -171,6 +176,7 @@ class MainWindow {
   bool stopDue_ = false;
   bool closeCame_ = false;
   bool closed_ = false;
+  bool terminating_ = false;
   // Set while events are shown: a dialog that one of them opens runs messages, and a wake-up
   // that comes then leaves the events to the loop that already takes them.
   bool takingEvents_ = false;

@@ -44,7 +44,7 @@ RowOutcome Unreadable(int row, const std::string& path) {
   RowOutcome outcome;
   outcome.kind = RowOutcomeKind::Failed;
   outcome.failure.reason = FailureReason::CannotConvertFile;
-  outcome.reason = path + ": Invalid data found when processing input";
+  outcome.reasonLines = {path + ": Invalid data found when processing input"};
   outcome.cause = FailureCause::DamagedSource;
   outcome.elapsedMilliseconds = kRows[row].milliseconds;
   return outcome;

@@ -34,7 +34,7 @@ TEST_F(CliTest, ConvertsTheFilesInOrderAndPrintsEachFinalStatus) {
   EXPECT_EQ(some.exitCode, 1);
   // Why a file failed follows its line, indented, on standard error: in words, then the engine's.
   EXPECT_EQ(some.output, ConvertedLine(a, Output("a b")) + missing +
-                             "\tError: Cannot convert this file\n  The file is no longer there\n"
+                             "\tError: Cannot find the file\n  The file is no longer there\n"
                              "  the source does not exist\n" +
                              ConvertedLine(c, Output("c")));
   EXPECT_TRUE(some.summary.starts_with("2 converted \u00b7 1 failed \u00b7 ")) << some.summary;
@@ -101,6 +101,9 @@ TEST_F(CliTest, SeveralFilesAtOnceConvertEachOfThem) {
                                                ConvertedLine(b, Output("b")),
                                                ConvertedLine(c, Output("c"))}));
   EXPECT_TRUE(result.summary.starts_with("3 converted \u00b7 ")) << result.summary;
+  // More than there are files: all of them at once.
+  EXPECT_EQ(Cli({"--jobs", "1000000", "--output", Outputs(), a, b, c}).exitCode, 0);
+  EXPECT_EQ(Cli({"--jobs", "99999999999999999999", "--output", Outputs(), a}).exitCode, 0);
 }
 
 TEST_F(CliTest, ListsThePresets) {
@@ -160,8 +163,9 @@ TEST_F(CliTest, EveryListedFileGetsOneLineAndNoNameCanSplitItOrDriveTheTerminal)
   std::string expected = ConvertedLine(plain, Output("plain"));
   if (std::filesystem::exists(tricky)) {
     files.push_back(PathToUtf8(tricky));
+    // The output's name holds no character that the consoles' drives refuse.
     expected += PathToUtf8(encoder_.Sources()) + "/two\\nlines \\x1B[31mred.avi\tConverted\t" +
-                Outputs() + "/Converted-two\\nlines \\x1B[31mred.mp4\n";
+                Outputs() + "/Converted-two_lines _[31mred.mp4\n";
   }
   std::vector<std::string> arguments{"--output", Outputs()};
   arguments.insert(arguments.end(), files.begin(), files.end());
@@ -234,6 +238,66 @@ TEST_F(CliTest, KeepsEachFilesEncoderLogWhereAskedAndTellsWhyAFileFailed) {
   EXPECT_NE(kept.find("Duration: 00:00:03.00"), std::string::npos) << kept;
 
   EXPECT_EQ(Cli({"--keep-logs", PathToUtf8(encoder_.Sources() / "missing"), a}).exitCode, 2);
+}
+
+TEST_F(CliTest, AKeptLogNeverReplacesAListedFile) {
+  encoder_.Script(test::SuccessfulScript());
+  const std::string a = encoder_.Source("a.avi");
+  const std::filesystem::path listed = encoder_.Sources() / "Converted-a.log";
+  test::WriteFile(listed, "a file of its own");
+  const std::string folder = PathToUtf8(encoder_.Sources());
+  const CliResult result = Cli({"--output", folder, "--keep-logs", folder, a, PathToUtf8(listed)});
+  EXPECT_EQ(test::ReadFile(listed), "a file of its own");
+  EXPECT_NE(test::ReadFile(encoder_.Sources() / "Converted-a (2).log").find("Duration: 00:00:03"),
+            std::string::npos);
+}
+
+// What users and broken tools leave in an output folder, and what a broken encoder leaves: each
+// is told for what it is.
+TEST_F(CliTest, ALeftoverListedToBeRescuedIsConvertedAndNeverSweptAway) {
+  encoder_.Script(test::SuccessfulScript());
+  const std::filesystem::path leftover =
+      encoder_.Outputs() / "tesselbrook-unfinished-zzzzzzzzzzzzzzzz.part";
+  test::WriteFile(leftover, "what a crash left");
+  const std::string listed = PathToUtf8(leftover);
+  EXPECT_EQ(Cli({"--output", Outputs(), listed}).output,
+            ConvertedLine(listed, Output("tesselbrook-unfinished-zzzzzzzzzzzzzzzz")));
+  EXPECT_EQ(test::ReadFile(leftover), "what a crash left");
+}
+
+TEST_F(CliTest, AManifestAsTheEncoderReadsItIsNoVideo) {
+  encoder_.Script(test::SuccessfulScript());
+  const std::filesystem::path manifest = encoder_.Sources() / "manifest.mp4";
+  test::WriteFile(manifest, "<!--" + std::string(5000, '-') + "-->\n<mpd></mpd>\n");
+  const std::string listed = PathToUtf8(manifest);
+  const std::string output = Cli({"--output", Outputs(), listed}).output;
+  EXPECT_TRUE(output.starts_with(listed + "\tError: Not a video file\n")) << output;
+  EXPECT_FALSE(std::filesystem::exists(Output("manifest")));
+}
+
+TEST_F(CliTest, AFileCutShortIsNeverConvertedWhateverTheEncoderSays) {
+  // A whole summary and exit 0, and half a file.
+  encoder_.Script("say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\ncut 6000\n");
+  const std::string a = encoder_.Source("a.avi");
+  const CliResult result = Cli({"--output", Outputs(), a});
+  EXPECT_TRUE(result.output.starts_with(a + "\tError: The converted file is incomplete\n"))
+      << result.output;
+  EXPECT_FALSE(std::filesystem::exists(Output("a")));
+}
+
+TEST_F(CliTest, TheReasonsLinesEscapeTheNamesInThemAsTheStatusLinesDo) {
+  encoder_.Script(
+      "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 900 kb/s\n"
+      "say [error] {source}: Invalid data found when processing input\nexit 1\n");
+  const std::filesystem::path tricky = encoder_.Sources() / "two\nlines.avi";
+  test::WriteFile(tricky, "not really a video");
+  if (!std::filesystem::exists(tricky)) GTEST_SKIP() << "no line breaks in names here";
+  const std::string shown = PathToUtf8(encoder_.Sources()) + "/two\\nlines.avi";
+  EXPECT_EQ(Cli({"--output", Outputs(), PathToUtf8(tricky)}).output,
+            shown +
+                "\tError: Cannot convert this file\n"
+                "  The file is damaged or is not a video\n  " +
+                shown + ": Invalid data found when processing input\n");
 }
 
 TEST_F(CliTest, AKeptLogReplacesALinkAtItsNameAndNeverWritesThroughIt) {

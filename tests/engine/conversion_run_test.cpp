@@ -6,17 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <set>
 #include <system_error>
 #include <thread>
 
+#include "engine/unfinished_output.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/processes.h"
 #include "tests/support/processes.h"
 #include "tests/support/recorded_batch.h"
 #include "tests/support/stand_in_encoder.h"
+#include "texts/reason_sentence.h"
+#include "texts/row_status_text.h"
 
 namespace tb {
 namespace {
@@ -34,6 +38,15 @@ class ConversionRunTest : public ::testing::Test {
 
   void Run(System& system) { batch.Run(system, encoder.Paths()); }
   void Run() { Run(system); }
+
+  // A new batch of one row, "a.avi", that the encoder converts by this script.
+  void RunOneRow(const std::string& script) {
+    batch.StartAfresh();
+    batch.outputFolder = PathToUtf8(encoder.Outputs());
+    encoder.Script(script);
+    batch.AddRow(encoder.Source("a.avi"));
+    Run();
+  }
 
   std::filesystem::path Output(const std::string& baseName) const {
     return encoder.Outputs() / Utf8ToPath("Converted-" + baseName + ".mp4");
@@ -91,13 +104,13 @@ TEST_F(ConversionRunTest, DecidesEachRowsStatusFromItsOutputAndTheLog) {
       // in KiB.
       {"a conversion by FFmpeg 7.1",
        std::string(kDuration) +
-           "progress 3\nunfinished 6000\nsay [out#0/mp4 @ 0x55aa4a19aa80] [info] video:5KiB "
+           "progress 3\nunlogged 6000\nsay [out#0/mp4 @ 0x55aa4a19aa80] [info] video:5KiB "
            "audio:1KiB subtitle:0KiB other streams:0KiB global headers:0KiB muxing overhead: "
            "1.561754%\n",
        true, 0, "Converted", true},
-      {"a missing source", SuccessfulScript(), false, 0, "Error: Cannot convert this file", false},
+      {"a missing source", SuccessfulScript(), false, 0, "Error: Cannot find the file", false},
       {"a missing source with an earlier output", SuccessfulScript(), false, 6000,
-       "Error: Cannot convert this file", true},
+       "Error: Cannot find the file", true},
       {"an error at start-up and no output",
        "say in.avi: Invalid data found when processing input\nhang", true, 0,
        "Error: Cannot convert this file", false},
@@ -179,8 +192,8 @@ TEST_F(ConversionRunTest, WithoutAnEncoderEachRowSaysSoAndEachBatchLooksForItAga
   paths.encoderFolder.clear();
   batch.Run(searchPath, paths);
   // A missing source tells of itself first.
-  EXPECT_EQ(batch.Statuses(), (std::vector<std::string>{"Error: Cannot find FFmpeg",
-                                                        "Error: Cannot convert this file"}));
+  EXPECT_EQ(batch.Statuses(),
+            (std::vector<std::string>{"Error: Cannot find FFmpeg", "Error: Cannot find the file"}));
   EXPECT_NE(batch.rows[0].reason.find("install FFmpeg"), std::string::npos);
   EXPECT_EQ(batch.rows[1].reason, "the source does not exist");
   EXPECT_EQ(searchPath.starts, 0);
@@ -219,6 +232,30 @@ TEST_F(ConversionRunTest, StopEndsTheCurrentRowDeletesItsOutputAndKeepsTheRest) 
   EXPECT_TRUE(batch.finished);
 }
 
+TEST_F(ConversionRunTest, StopAfterTheEncoderHasEndedStillDeletesTheFinishedOutput) {
+  // Stop comes as the row looks at its whole output (most often as it judges it, the encoder
+  // gone; at the latest as the supervision last looks at it): never at a moment that depends on
+  // how fast the machine is.
+  class StopOnWholeOutput : public System {
+   public:
+    std::function<void()> stop;
+    std::int64_t FileSizeOf(const std::filesystem::path& file) override {
+      const std::int64_t size = System::FileSizeOf(file);
+      if (stop && size == 6000 && IsUnfinishedOutputName(PathToUtf8(file.filename()))) stop();
+      return size;
+    }
+  } stopping;
+  stopping.stop = [&] {
+    if (!batch.Stopped()) batch.Stop();
+  };
+  encoder.Script(SuccessfulScript(6000));
+  batch.AddRow(encoder.Source("a.avi"));
+  Run(stopping);
+  EXPECT_EQ(batch.rows[0].status, "Stopped");
+  EXPECT_FALSE(std::filesystem::exists(Output("a")));
+  EXPECT_TRUE(encoder.UnfinishedOutputs().empty());
+}
+
 TEST_F(ConversionRunTest, StopWhileTheEncoderNeverTellsItsDurationStillStops) {
   encoder.Script("say waiting for nothing\nhang\n");
   batch.AddRow(encoder.Source("a.avi"));
@@ -251,22 +288,6 @@ class EndWatchingSystem : public System {
  private:
   std::atomic<std::uint32_t> encoder_{0};
 };
-
-TEST_F(ConversionRunTest, StopAfterTheEncoderHasEndedStillDeletesTheFinishedOutput) {
-  encoder.Script(SuccessfulScript(6000));
-  batch.AddRow(encoder.Source("a.avi"));
-  // Once the run itself has seen the encoder end, not once the system's list of processes drops
-  // it: that list may show an ended process for a while (Wine's does), and by then the output has
-  // been judged.
-  EndWatchingSystem watching;
-  batch.onDispatch = [&] {
-    if (!batch.Stopped() && watching.sawEnd && !encoder.UnfinishedOutputs().empty()) batch.Stop();
-  };
-  Run(watching);
-  EXPECT_EQ(batch.rows[0].status, "Stopped");
-  EXPECT_FALSE(std::filesystem::exists(Output("a")));
-  EXPECT_TRUE(encoder.UnfinishedOutputs().empty());
-}
 
 TEST_F(ConversionRunTest, TheCloseStopsTheEncoderAndStartsNoFurtherRow) {
   struct Case {
@@ -385,7 +406,7 @@ TEST_F(ConversionRunTest, RowsNeverWriteOverEachOtherOrOverAListedSource) {
   Run();
   EXPECT_EQ(batch.Statuses(), std::vector<std::string>(5, "Converted"));
   for (const char* name : {"a", "a (2)", "a (3)", "b (2)", "Converted-b"}) {
-    EXPECT_EQ(ReadFile(Output(name)), std::string(6000, 'x')) << name;
+    EXPECT_EQ(std::filesystem::file_size(Output(name)), 6000u) << name;
   }
   EXPECT_EQ(ReadFile(listedOutput), "a source that happens to live in the output folder");
 }
@@ -454,17 +475,171 @@ TEST_F(ConversionRunTest, AnEncoderThatFailsOrEndsUnexpectedlyIsNeverReportedCon
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    batch.StartAfresh();
-    batch.outputFolder = PathToUtf8(encoder.Outputs());
-    encoder.Script(c.script);
-    batch.AddRow(encoder.Source("a.avi"));
-    Run();
+    RunOneRow(c.script);
     EXPECT_EQ(batch.rows[0].status, c.status);
     EXPECT_TRUE(batch.rows[0].reason.starts_with(c.reason)) << batch.rows[0].reason;
     // What a failed encoder leaves does not play.
     EXPECT_FALSE(std::filesystem::exists(Output("a")));
     EXPECT_TRUE(encoder.UnfinishedOutputs().empty());
   }
+}
+
+TEST_F(ConversionRunTest, ConvertedNeedsAWholeMp4AsLongAsTheSourceWhateverTheLogSays) {
+  struct Case {
+    const char* what;
+    std::string script;
+    const char* status;
+  };
+  const Case cases[] = {
+      // An encoder behind a wrapper, a dying drive: the summary and exit 0 prove nothing.
+      {"a file cut short, with a summary and exit 0", std::string(kDuration) + "cut 6000\n",
+       "Error: The converted file is incomplete"},
+      {"a whole file of half the source's length", std::string(kDuration) + "output 6000 1.5\n",
+       "Error: The converted file is incomplete"},
+      {"a whole file a little shorter", std::string(kDuration) + "output 6000 2.2\n", "Converted"},
+      {"a source whose length the encoder only guessed",
+       std::string(kDuration) +
+           "say [warning] Estimating duration from bitrate, this may be inaccurate\n"
+           "output 6000 1.5\n",
+       "Converted"},
+      // A full temporary folder: the log ends early, and the file is whole all the same.
+      {"a whole file whose log ended before the summary",
+       std::string(kDuration) + "progress 1\nunlogged 6000\n", "Converted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunOneRow(c.script);
+    EXPECT_EQ(batch.rows[0].status, c.status);
+    EXPECT_EQ(std::filesystem::exists(Output("a")), c.status == std::string("Converted"));
+    EXPECT_TRUE(encoder.UnfinishedOutputs().empty());
+    std::filesystem::remove(Output("a"));
+  }
+}
+
+// A clock that moves only when the batch waits, a second for every millisecond waited.
+class HurriedClock : public System {
+ public:
+  std::atomic<std::uint32_t> now{0};
+  std::uint32_t TickCount() override { return now; }
+};
+
+TEST_F(ConversionRunTest, AnEncoderThatMakesNoProgressForFiveMinutesIsStoppedAndSaysSo) {
+  HurriedClock clock;
+  batch.onWait = [&](std::uint32_t milliseconds) {
+    clock.now += milliseconds;
+    test::SleepMilliseconds(1);
+  };
+  // A hung decoder: the duration and a first report, then nothing, and no end.
+  encoder.Script(std::string(kDuration) + "progress 1\nhang\n");
+  batch.AddRow(encoder.Source("a.avi"));
+  batch.AddRow(encoder.Source("b.avi"));
+  Run(clock);
+  EXPECT_EQ(batch.Statuses(),
+            std::vector<std::string>(2, "Error: The encoder made no progress for 5 minutes"));
+  EXPECT_EQ(ReasonSentence(batch.rows[0].outcome),
+            "FFmpeg made no progress for 5 minutes and was stopped: the file may be damaged, or "
+            "the encoder hung");
+  EXPECT_EQ(encoder.RunningEncoders(), 0);
+  EXPECT_TRUE(encoder.UnfinishedOutputs().empty());
+}
+
+TEST_F(ConversionRunTest, ASourceNamedLikeAnUnfinishedOutputIsNeverSweptAway) {
+  // A leftover that a user rescues by converting it: the sweep of the output folder takes only
+  // what no listed source is.
+  const std::filesystem::path leftover =
+      encoder.Outputs() / "tesselbrook-unfinished-zzzzzzzzzzzzzzzz.part";
+  WriteFile(leftover, "what a crash left");
+  encoder.Script(SuccessfulScript());
+  batch.AddRow(PathToUtf8(leftover));
+  Run();
+  EXPECT_EQ(batch.rows[0].status, "Converted");
+  EXPECT_EQ(ReadFile(leftover), "what a crash left");
+  EXPECT_TRUE(std::filesystem::exists(Output("tesselbrook-unfinished-zzzzzzzzzzzzzzzz")));
+}
+
+TEST_F(ConversionRunTest, TheReasonIsReadFromTheEncodersWordsNeverFromTheNamesInThem) {
+  encoder.Script(std::string(kDuration) +
+                 "say [error] {source}: Invalid data found when processing input\nexit 1\n");
+  batch.AddRow(encoder.Source("No space left on device.avi"));
+  Run();
+  EXPECT_EQ(batch.rows[0].outcome.cause, FailureCause::DamagedSource);
+  EXPECT_EQ(ReasonSentence(batch.rows[0].outcome), "The file is damaged or is not a video");
+}
+
+TEST_F(ConversionRunTest, ASourceDeletedBeforeItsTurnCannotBeFound) {
+  struct DeletingBatch : test::RecordedBatch {
+    std::filesystem::path deleted;
+    void RowStarted(int row) override {
+      RecordedBatch::RowStarted(row);
+      if (row == 0) std::filesystem::remove(deleted);
+    }
+  } deleting;
+  deleting.outputFolder = PathToUtf8(encoder.Outputs());
+  encoder.Script(SuccessfulScript());
+  deleting.AddRow(encoder.Source("a.avi"));
+  deleting.AddRow(encoder.Source("b.avi"));
+  deleting.deleted = Utf8ToPath(deleting.rows[1].caption);
+  deleting.Run(system, encoder.Paths());
+  EXPECT_EQ(deleting.Statuses(),
+            (std::vector<std::string>{"Converted", "Error: Cannot find the file"}));
+  EXPECT_EQ(ReasonSentence(deleting.rows[1].outcome), "The file is no longer there");
+}
+
+TEST_F(ConversionRunTest, AnOutputLostBeforeItsRenameSaysWhyInTheSystemsWordsNotTheEncoders) {
+  // The finished output's folder is deleted before the file gets its name (the encoder writes
+  // on into the deleted file).
+  if (platform::EncoderFileName().ends_with(".exe")) {
+    GTEST_SKIP() << "a folder with an open file in it cannot go here";
+  }
+  encoder.Script(std::string(kDuration) +
+                 "output 6000\nsay [info] x264 [info] kb/s:512.00\nsleep 300\n");
+  const std::filesystem::path folder = encoder.Outputs() / "vanishing";
+  std::filesystem::create_directory(folder);
+  batch.outputFolder = PathToUtf8(folder);
+  batch.onDispatch = [&] {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (std::filesystem::file_size(entry.path()) == 6000) {
+        std::filesystem::remove_all(folder);
+        return;
+      }
+    }
+  };
+  batch.AddRow(encoder.Source("a.avi"));
+  Run();
+  EXPECT_EQ(batch.rows[0].status, "Error: Cannot convert this file");
+  EXPECT_EQ(ExplainedReasonText(batch.rows[0].outcome),
+            "The output folder, or the file being written in it, was deleted\n"
+            "the file being written was deleted before it was finished, or its folder was");
+
+  // A rename that the system refuses: its own words.
+  class RefusedRename : public System {
+    class Held : public platform::HeldFile {
+     public:
+      explicit Held(std::unique_ptr<platform::HeldFile> real) : real_(std::move(real)) {}
+      void MoveTo(const std::filesystem::path&) override {
+        throw std::system_error(std::make_error_code(std::errc::read_only_file_system),
+                                "Cannot rename \"a\" to \"b\"");
+      }
+      void Remove() override { real_->Remove(); }
+
+     private:
+      std::unique_ptr<platform::HeldFile> real_;
+    };
+    std::unique_ptr<platform::HeldFile> CreateHeldFile(const std::filesystem::path& file) override {
+      return std::make_unique<Held>(System::CreateHeldFile(file));
+    }
+  } refusing;
+  batch.StartAfresh();
+  batch.onDispatch = nullptr;
+  batch.outputFolder = PathToUtf8(encoder.Outputs());
+  batch.AddRow(encoder.Source("a.avi"));
+  Run(refusing);
+  EXPECT_TRUE(batch.rows[0].status.starts_with("Error: Cannot rename")) << batch.rows[0].status;
+  EXPECT_EQ(ReasonWords(batch.rows[0].outcome),
+            "Cannot rename \"a\" to \"b\": " +
+                std::make_error_code(std::errc::read_only_file_system).message());
+  EXPECT_EQ(batch.rows[0].outcome.cause, FailureCause::AccessRefused);
+  EXPECT_TRUE(encoder.UnfinishedOutputs().empty());
 }
 
 TEST_F(ConversionRunTest, FileNamesAndTagsThatLookLikeMessagesAreNeverTakenForThem) {
@@ -474,7 +649,8 @@ TEST_F(ConversionRunTest, FileNamesAndTagsThatLookLikeMessagesAreNeverTakenForTh
                          "Duration: 9:00:00, z.mkv",
                          "plain.mkv",
                          "nl\nDuration: 09:00:00, x: Invalid argument.mkv",
-                         "cr\r[error] x: Invalid argument.mkv"};
+                         "cr\r[error] x: Invalid argument.mkv",
+                         "o\n[error] Error writing trailer of z: I-O error"};
   // The encoder echoes both names and lists the source's tags, as it does.
   encoder.Script(
       "say Input #0, matroska,webm, from '{source}':\n"
@@ -565,23 +741,32 @@ TEST_F(ConversionRunTest, NothingStandsUnderTheFinalNameUntilTheOutputIsFinished
   WriteFile(abandoned, "half a video");
   const std::unique_ptr<platform::HeldFile> hold = platform::CreateHeldFile(held);
   WriteFile(lookalike, "someone's own file");
-  encoder.Script(std::string(kDuration) + "unfinished 6000\nsleep 200\noutput 6000\n");
+  // The encoder works on until the test lets it end: first with its output unfinished, then
+  // with it written whole; the test looks only while it works.
+  encoder.Script(std::string(kDuration) +
+                 "unfinished 6000\nawait looked\noutput 6000\narguments written.bin\n"
+                 "await ended\n");
   batch.AddRow(encoder.Source("a.avi"));
   bool sawUnfinished = false;
   bool sawFinalName = false;
+  bool letEnd = false;
   batch.onDispatch = [&] {
-    const bool finalName = std::filesystem::exists(Output("a"));
-    const bool unfinished = encoder.UnfinishedOutputs().size() == 2;
-    // Only what was seen while the encoder still worked, as it still does after the look.
-    if (encoder.RunningEncoders() == 0) return;
-    sawFinalName = sawFinalName || finalName;
-    sawUnfinished = sawUnfinished || unfinished;
+    if (letEnd) return;
+    sawFinalName = sawFinalName || std::filesystem::exists(Output("a"));
+    if (!sawUnfinished && encoder.UnfinishedOutputs().size() == 2) {
+      sawUnfinished = true;
+      encoder.Release("looked");
+    }
+    if (std::filesystem::exists(encoder.EncoderFolder() / "written.bin")) {
+      letEnd = true;
+      encoder.Release("ended");
+    }
   };
   Run();
   EXPECT_EQ(batch.rows[0].status, "Converted");
   EXPECT_TRUE(sawUnfinished);
   EXPECT_FALSE(sawFinalName);
-  EXPECT_EQ(ReadFile(Output("a")), std::string(6000, 'x'));
+  EXPECT_EQ(std::filesystem::file_size(Output("a")), 6000u);
   EXPECT_EQ(encoder.UnfinishedOutputs(), std::vector<std::filesystem::path>{held});
   EXPECT_TRUE(std::filesystem::exists(lookalike));
 }
@@ -754,11 +939,16 @@ TEST_F(ConversionRunTest, ASourceThatIsNoFileOfDataIsAnErrorAndNoEncoderStarts) 
   // Lists of other files, which the encoder would open in its stead.
   WriteFile(encoder.Sources() / "list.mkv", "ffconcat version 1.0\nfile a.avi\n");
   WriteFile(encoder.Sources() / "playlist.mp4", "\xEF\xBB\xBF#EXTM3U\n#EXTINF:10,\na.avi\n");
+  // A DASH manifest as the encoder reads it: written in small letters, after a long comment.
+  WriteFile(encoder.Sources() / "manifest.mp4",
+            "<!--" + std::string(300000, ' ') +
+                "-->\n<mpd profiles=\"urn:mpeg:dash:profile:isoff-live:2011\"></mpd>\n");
   batch.AddRow(PathToUtf8(encoder.Sources() / "list.mkv"));
   batch.AddRow(PathToUtf8(encoder.Sources() / "playlist.mp4"));
+  batch.AddRow(PathToUtf8(encoder.Sources() / "manifest.mp4"));
   batch.AddRow(encoder.Source("a.avi"));
   Run();
-  std::vector<std::string> expected(withDevice ? 4 : 3, "Error: Not a video file");
+  std::vector<std::string> expected(withDevice ? 5 : 4, "Error: Not a video file");
   expected.push_back("Converted");
   EXPECT_EQ(batch.Statuses(), expected);
   EXPECT_TRUE(std::filesystem::exists(encoder.EncoderFolder() / "started.bin"));

@@ -464,8 +464,21 @@ TEST(RefersToOtherFiles, TellsListsOfFilesFromVideos) {
        false},  // MP4
       {"RIFF\x10\0\0\0AVI LIST", false},
       {"", false},
+      // The encoder finds its XML manifests anywhere before the first NUL, in any letter case,
+      // also after an ID3v2 tag, which it passes over.
+      {"<mpd profiles=\"urn:mpeg:dash:profile:isoff-live:2011\">", true},
+      {"<!--" + std::string(5000, '-') + "-->\n<MPD>", true},
+      {"#!text before it\n<Mpd>", true},
+      {std::string("ID3\x04\0\0\0\0\0\x05\0\0\0\0\0<mpd>", 20), true},
+      {"<CompositionPlaylist xmlns=\"http://www.smpte-ra.org/schemas/2067-3/2016\">", true},
+      {std::string("\0\0\0\x20"
+                   "ftypisom<MPD>",
+                   17),
+       false},  // a video whose bytes happen to hold the text
   };
-  for (const auto& [start, list] : cases) EXPECT_EQ(RefersToOtherFiles(start), list) << start;
+  for (const auto& [start, list] : cases) {
+    EXPECT_EQ(RefersToOtherFiles(start), list) << start.substr(0, 80);
+  }
 }
 
 }  // namespace

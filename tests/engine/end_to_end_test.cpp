@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "engine/conversion_run.h"
+#include "engine/drive_names.h"
 #include "engine/duration_probe.h"
 #include "engine/presets.h"
 #include "platform/file_names.h"
@@ -112,8 +113,9 @@ class EndToEnd : public ::testing::Test {
     batch_.Run(system_, {folder_ / "ffmpeg" / "", folder_ / "conversion_output1.txt"});
   }
 
+  // With the characters that the consoles' drives refuse made "_".
   std::filesystem::path Output(const std::string& baseName) const {
-    return folder_ / "out" / Utf8ToPath("Converted-" + baseName + ".mp4");
+    return folder_ / "out" / Utf8ToPath(WithCharactersDrivesTake("Converted-" + baseName) + ".mp4");
   }
   // The first row's encoder log, kept when the row ended.
   std::string Log() const { return ReadFile(batch_.rows.at(0).outcome.log); }
@@ -437,16 +439,17 @@ TEST_F(EndToEnd, OnlyFramesMarkedInterlacedAreDeinterlaced) {
 
 // The encoder run straight with the preset's argument list, without a conversion run around it.
 test::ToolResult Encode(int preset, const std::string& source, const std::string& destination,
-                        SourceSound sound) {
-  return RunTool(kEncoderUnderTest, BuildPresetArgumentList(preset, source, destination, sound));
+                        SourceSound sound, std::string_view sourceDuration = {}) {
+  return RunTool(kEncoderUnderTest,
+                 BuildPresetArgumentList(preset, source, destination, sound, sourceDuration));
 }
 
 // The source converted with the preset's argument list into the output: the output's streams.
-std::vector<std::map<std::string, std::string>> EncodedStreams(int preset,
-                                                               const std::string& source,
-                                                               const std::filesystem::path& output,
-                                                               SourceSound sound) {
-  const test::ToolResult encoded = Encode(preset, source, PathToUtf8(output), sound);
+std::vector<std::map<std::string, std::string>> EncodedStreams(
+    int preset, const std::string& source, const std::filesystem::path& output, SourceSound sound,
+    std::string_view sourceDuration = {}) {
+  const test::ToolResult encoded =
+      Encode(preset, source, PathToUtf8(output), sound, sourceDuration);
   EXPECT_EQ(encoded.exitCode, 0) << encoded.output;
   return Streams(output);
 }
@@ -540,8 +543,10 @@ TEST_F(EndToEnd, ASilentSourceGetsASilentStereoTrackAsLongAsItsPicture) {
                {"-f", "lavfi", "-i", "testsrc=duration=1:size=160x120:rate=25", "-c:v", "mpeg4"});
   for (int preset : {1, 4}) {
     SCOPED_TRACE("preset " + std::to_string(preset));
-    const auto streams = EncodedStreams(
-        preset, source, folder_ / ("out-" + std::to_string(preset) + ".mp4"), SourceSound::Absent);
+    // With the duration the first start's log tells of this clip, as a row gives it.
+    const auto streams =
+        EncodedStreams(preset, source, folder_ / ("out-" + std::to_string(preset) + ".mp4"),
+                       SourceSound::Absent, "00:00:01.00");
     ASSERT_EQ(streams.size(), 2u);
     EXPECT_EQ(streams[0].at("codec_name"), "h264");
     const auto& audio = streams[1];
@@ -702,6 +707,11 @@ TEST_F(EndToEnd, EachSourceEndsWithItsOwnTruthfulStatus) {
     EXPECT_EQ(streams[1].at("codec_name"), "aac");
     // Of two sounds, the first (one second long, not the short one) is taken.
     EXPECT_GT(std::stod(streams[1].at("duration")), 0.8);
+    // A silent track ends with the picture (within a frame).
+    if (std::string_view(cases[at].name) == "no sound.avi") {
+      EXPECT_NEAR(std::stod(streams[1].at("duration")), std::stod(streams[0].at("duration")),
+                  1 / 29.97);
+    }
   }
 }
 

@@ -15,7 +15,7 @@
 #include "engine/conversion_run.h"
 #include "platform/file_names.h"
 #include "platform/program.h"
-#include "tests/support/fat_image.h"
+#include "tests/support/drive_image.h"
 #include "tests/support/recorded_batch.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_folder.h"
@@ -31,11 +31,9 @@ class FatDriveEndToEnd : public ::testing::Test {
     std::filesystem::create_directories(folder_ / "ffmpeg");
     std::filesystem::copy_file(test::EncoderUnderTest(TB_REAL_FFMPEG),
                                folder_ / "ffmpeg" / platform::EncoderFileName());
-    fat_.emplace(folder_.Path(), 64 * 1024 * 1024);
-    if (fat_->Drive().empty()) GTEST_SKIP() << fat_->WhyNot();
+    if (const std::string why = fat_.MakeAndMount(); !why.empty()) GTEST_SKIP() << why;
     batch_.presetIndex = 0;
   }
-  void TearDown() override { fat_.reset(); }
 
   // A still grey picture, a frame every so many seconds, and no sound (the output gets a silent
   // track).
@@ -74,7 +72,8 @@ class FatDriveEndToEnd : public ::testing::Test {
   std::string Log() const { return test::ReadFile(Row().outcome.log); }
 
   test::TempFolder folder_;
-  std::optional<test::FatImage> fat_;
+  test::DriveImage fat_{test::DriveKind::Fat32, folder_ / "fat32.img", folder_ / "drive",
+                        64 * 1024 * 1024};
   test::RecordedBatch batch_;
   System system_;
 };
@@ -83,16 +82,16 @@ class FatDriveEndToEnd : public ::testing::Test {
 // which also show that a row finished at a fitted rate names it (a stopped row names none).
 TEST_F(FatDriveEndToEnd, ALongFilmIsEncodedAtTheRateThatFitsTheDrive) {
   const std::string film = Film("two hours.mkv", 2 * 3600, "1");
-  ConvertStoppingOnceUnderWay(film, fat_->Drive());
+  ConvertStoppingOnceUnderWay(film, fat_.Folder());
   EXPECT_EQ(Row().status, "Stopped");
   EXPECT_TRUE(LogNamesTheVideoRate(4224000)) << Log();
   // A stopped conversion leaves nothing on the drive.
-  EXPECT_TRUE(std::filesystem::is_empty(fat_->Drive()));
+  EXPECT_TRUE(std::filesystem::is_empty(fat_.Folder()));
 }
 
 TEST_F(FatDriveEndToEnd, AFilmTooLongEvenForTheLowestRateIsRefusedWithTheReason) {
   const std::string film = Film("four hours.mkv", 4 * 3600, "1/600");
-  ConvertStoppingOnceUnderWay(film, fat_->Drive());
+  ConvertStoppingOnceUnderWay(film, fat_.Folder());
   EXPECT_EQ(Row().status, "Error: Too large for this drive (at most 4 GB per file)");
   const std::optional<DriveFitNote>& fit = Row().outcome.fittedToDrive;
   ASSERT_TRUE(fit);
@@ -104,7 +103,7 @@ TEST_F(FatDriveEndToEnd, AFilmTooLongEvenForTheLowestRateIsRefusedWithTheReason)
                 MegabitsText(fit->lowestBitRate) + " that this preset goes down to");
   // No encoder ran: nothing was written.
   EXPECT_TRUE(Row().outcome.log.empty());
-  EXPECT_TRUE(std::filesystem::is_empty(fat_->Drive()));
+  EXPECT_TRUE(std::filesystem::is_empty(fat_.Folder()));
 }
 
 TEST_F(FatDriveEndToEnd, OnAnOrdinaryFolderALongFilmKeepsThePresetsRate) {

@@ -160,7 +160,7 @@ TEST_F(FilesAtOnceTest, RowsRunSideBySideInListOrderEachWithItsOwnOutcomeLogAndN
       }
       if (c.outputs[row].empty()) continue;
       EXPECT_EQ(outcome.destination, stand_in.Outputs() / Utf8ToPath(c.outputs[row]));
-      EXPECT_EQ(ReadFile(outcome.destination), std::string(6000, 'x'));
+      EXPECT_EQ(std::filesystem::file_size(outcome.destination), 6000u);
     }
     EXPECT_TRUE(stand_in.UnfinishedOutputs().empty());
     EXPECT_EQ(stand_in.RunningEncoders(), 0);

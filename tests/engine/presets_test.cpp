@@ -112,6 +112,22 @@ TEST(Presets, EachArgumentListFillsTheCommonWordsWithItsOwnValues) {
                  "-map", "0:v:0", "-map", "1:a:0"},
                 encoding,
                 {"-shortest", destination}}));
+    // Bounded by the source's duration when the encoder's log told it as a time; anything else
+    // given as one is left out.
+    EXPECT_EQ(
+        BuildPresetArgumentList(c.index, source, destination, SourceSound::Absent, "01:52:07.48"),
+        Joined({input,
+                {"-t", "01:52:07.48", "-f", "lavfi", "-i",
+                 "anullsrc=channel_layout=stereo:sample_rate=" + sampleRate, "-map", "0:v:0",
+                 "-map", "1:a:0"},
+                encoding,
+                {"-shortest", destination}}));
+    for (const char* notATime : {"N/A", "-y", "00:00:01.00 -y", "1:2"}) {
+      EXPECT_EQ(
+          BuildPresetArgumentList(c.index, source, destination, SourceSound::Absent, notATime),
+          BuildPresetArgumentList(c.index, source, destination, SourceSound::Absent))
+          << notATime;
+    }
     EXPECT_TRUE(PresetLabel(c.index).starts_with(c.labelStart));
     EXPECT_TRUE(PresetLabel(c.index).ends_with("48 kHz"));
   }
@@ -142,7 +158,7 @@ TEST(BuildPresetArgumentList, TakesARowsOwnChoicesInPlaceOfThePresets) {
   choices.videoBitRate = 4400000;
   choices.title = "My film = 2 -map 0";
   Arguments arguments =
-      BuildPresetArgumentList(0, "in.mkv", "out.mp4", SourceSound::Present, choices);
+      BuildPresetArgumentList(0, "in.mkv", "out.mp4", SourceSound::Present, {}, choices);
   const auto value = [&](const char* option) {
     const auto at = std::find(arguments.begin(), arguments.end(), option);
     return at == arguments.end() || at + 1 == arguments.end() ? std::string() : *(at + 1);
@@ -155,7 +171,7 @@ TEST(BuildPresetArgumentList, TakesARowsOwnChoicesInPlaceOfThePresets) {
   EXPECT_EQ(arguments.back(), "out.mp4");
   // A rate above the preset's is none of a row's choosing.
   choices.videoBitRate = 9000000;
-  arguments = BuildPresetArgumentList(0, "in.mkv", "out.mp4", SourceSound::Present, choices);
+  arguments = BuildPresetArgumentList(0, "in.mkv", "out.mp4", SourceSound::Present, {}, choices);
   EXPECT_EQ(value("-b:v"), "5000000");
   EXPECT_EQ(value("-maxrate"), "15000000");
 }

@@ -1,6 +1,6 @@
-// The start-up check of a row's encoder, timed against a clock that moves only when the
-// supervision waits, and an encoder that exists only in this test: half a minute passes in an
-// instant and nothing real is started.
+// The start-up check of a row's encoder and the watch for one that hangs, timed against a clock
+// that moves only when the supervision waits, and an encoder that exists only in this test: half
+// an hour passes in an instant and nothing real is started.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,8 @@ class ScriptedEncoder : public System {
   std::uint32_t logAppearsAt = 0;
   std::uint32_t endsAt = UINT32_MAX;
   std::string logText;
+  // When set, the log gains a progress line every so many milliseconds.
+  std::uint32_t reportsEvery = 0;
   std::optional<std::uint32_t> firstRead;
   std::optional<std::uint32_t> firstStop;
 
@@ -40,14 +42,24 @@ class ScriptedEncoder : public System {
   // Every output is big enough to show the start-up check's own text in the row.
   std::int64_t FileSizeOf(const std::filesystem::path& file) override {
     if (file != log_) return 6000;
-    return now >= logAppearsAt ? static_cast<std::int64_t>(logText.size()) : -1;
+    return now >= logAppearsAt ? static_cast<std::int64_t>(Log().size()) : -1;
   }
   void DeleteFileForced(const std::filesystem::path&) override {}
   std::string ReadFileBytes(const std::filesystem::path&, std::uint64_t offset,
                             std::uint64_t maxBytes) override {
-    if (now < logAppearsAt || offset >= logText.size()) return {};
+    const std::string log = Log();
+    if (now < logAppearsAt || offset >= log.size()) return {};
     if (!firstRead) firstRead = now;
-    return logText.substr(offset, maxBytes);
+    return log.substr(offset, maxBytes);
+  }
+
+  std::string Log() const {
+    std::string log = logText;
+    const std::uint32_t reports = reportsEvery == 0 ? 0 : std::min(now, endsAt) / reportsEvery;
+    for (std::uint32_t at = 0; at < reports; ++at) {
+      log += "frame=1 time=00:00:01.00 bitrate= 1.0kbits/s\r";
+    }
+    return log;
   }
 
   std::optional<platform::ChildProcess> StartProcess(const platform::ProcessLaunch&) override {
@@ -87,7 +99,8 @@ class StartUpCheckTest : public ::testing::Test {
     platform::WakeEvent news;
     BatchReporter reporter(encoder_, news, 1, false);
     reporter.RowStarted(0, 0);
-    EncoderSupervision supervision(encoder_, control_, reporter, 0, folder_ / "log", {});
+    EncoderSupervision supervision(encoder_, control_, reporter, 0, folder_ / "log",
+                                   folder_ / "output", {});
     supervision.Run(folder_ / "ffmpeg" / "", {}, {});
     failure_ = supervision.Failure();
     reporter.Deliver(told_);
@@ -132,6 +145,42 @@ TEST_F(StartUpCheckTest, ALogThatAppearsLateIsReadAsSoonAsItIsThere) {
     ASSERT_TRUE(encoder.firstRead);
     EXPECT_GE(*encoder.firstRead, 10000u);
     EXPECT_LE(*encoder.firstRead, 10500u);
+  }
+}
+
+TEST_F(StartUpCheckTest, AnEncoderWhoseLogAndOutputStandStillForFiveMinutesIsStopped) {
+  struct Case {
+    const char* what;
+    std::string log;
+    std::uint32_t reportsEvery;
+    bool stalls;
+  };
+  const Case cases[] = {
+      {"silent after its duration", "  Duration: 02:00:00.00, start: 0.000000\n", 0, true},
+      // Hung opening its source: a duration never comes.
+      {"silent before its duration", "Input #0, mpegts, from 'a.ts':\n", 0, true},
+      {"slow, with a report every four minutes", "  Duration: 02:00:00.00, start: 0.000000\n",
+       4 * 60 * 1000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    told_.StartAfresh();
+    told_.AddRow("a.avi");
+    ScriptedEncoder& encoder = encoder_ = ScriptedEncoder(folder_ / "log");
+    encoder.logText = c.log;
+    encoder.reportsEvery = c.reportsEvery;
+    // It ends by itself after half an hour, if nobody stops it before.
+    encoder.endsAt = 30 * 60 * 1000;
+    Run();
+    if (c.stalls) {
+      EXPECT_EQ(failure_, FailureOf(FailureReason::EncoderStalled));
+      ASSERT_TRUE(encoder.firstStop);
+      EXPECT_GE(*encoder.firstStop, kStallLimit);
+      EXPECT_LE(*encoder.firstStop, kStallLimit + 2000);
+    } else {
+      EXPECT_FALSE(failure_);
+      EXPECT_FALSE(encoder.firstStop);
+    }
   }
 }
 

@@ -2,13 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/letter_case.h"
+
 namespace tb {
 namespace {
 
-TEST(CaseFolded, MakesTheCapitalsThatDrivesIgnoreSmall) {
-  EXPECT_EQ(CaseFolded("Holiday ÄÖÜ ÀÞ ĀĹŊŹ ΑΩ ЖЁ.MKV"), "holiday äöü àþ āĺŋź αω жё.mkv");
-  // Other characters stay as they are.
-  EXPECT_EQ(CaseFolded("ß × ÷ 映画 ı ſ"), "ß × ÷ 映画 ı ſ");
+TEST(CaseBlindKey, NamesThatADriveIgnoringLetterCaseHoldsAsOneGetOneKey) {
+  // Pairs an exFAT drive holds as one name, from many scripts.
+  const std::pair<const char*, const char*> one[] = {
+      {"Holiday ÄÖÜ ÀÞ.MKV", "holiday äöü àþ.mkv"},
+      {"Ένα", "ένα"},
+      {"Ấm", "ấm"},
+      {"Ǎb", "ǎb"},
+      {"Աb", "աb"},
+      {"Ａb", "ａb"},
+      {"Ⅻ", "ⅻ"},
+      {"Ɓb", "ɓb"},
+      {"Ґанок", "ґанок"},
+      {"ĀĹŊŹ ΑΩ ЖЁ", "āĺŋź αω жё"},
+  };
+  for (const auto& [upper, lower] : one) {
+    EXPECT_EQ(platform::CaseBlindKey(upper), platform::CaseBlindKey(lower)) << upper;
+  }
+  const std::pair<const char*, const char*> two[] = {
+      {"a.mkv", "b.mkv"}, {"映画", "映像"}, {"Ένα", "Ενα"}, {"clip", "clip "}};
+  for (const auto& [first, second] : two) {
+    EXPECT_NE(platform::CaseBlindKey(first), platform::CaseBlindKey(second)) << first;
+  }
 }
 
 TEST(ErrorBoxText, AddsAFullStopUnlessTheMessageEndsInOne) {

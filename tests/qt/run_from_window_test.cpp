@@ -226,7 +226,7 @@ TEST_F(RunFromWindowTest, ATerminationRequestFromOutsideEndsTheBatchAsTheCloseDo
       "say   Duration: 00:00:10.00, start: 0.000000, bitrate: 900 kb/s\n"
       "progress 1\noutput 6000\nhang\n");
   AddSources({"a.avi", "b.avi"});
-  const auto closer = qt::CloseAllWindowsOnInterrupt();
+  const auto closer = qt::EndOnInterrupt(Form().Logic());
   Repeatedly([&] {
     if (Form().Logic().ProgressMaximum() != 10) return false;
     // As a logout or `kill` sends it.

@@ -11,6 +11,7 @@
 #include <random>
 #include <thread>
 
+#include "settings/files_at_once.h"
 #include "settings/registry_data.h"
 #include "tests/settings/registry_value_printer.h"
 
@@ -203,6 +204,40 @@ TEST_F(SettingsTest, TwoWritersAtOnceLoseNeitherValue) {
   for (int index = 0; index < kWrites; ++index) {
     EXPECT_EQ(RegReadString(kRoot, keyPath_, "First" + std::to_string(index)), "First");
     EXPECT_EQ(RegReadString(kRoot, keyPath_, "Second" + std::to_string(index)), "Second");
+  }
+}
+
+// The stored preferences under the test's own key.
+class TestKeyPreferences : public Preferences {
+ public:
+  explicit TestKeyPreferences(std::string keyPath) : keyPath_(std::move(keyPath)) {}
+  bool ValueExists(const std::string& name) override {
+    return RegValueExists(kRoot, keyPath_, name);
+  }
+  int ReadInteger(const std::string& name) override {
+    return RegReadInteger(kRoot, keyPath_, name);
+  }
+
+ private:
+  std::string keyPath_;
+};
+
+// Leaves its own numbers where the next call's frame will be.
+[[gnu::noinline]] void LeaveOnTheStack(unsigned char value) {
+  volatile unsigned char bytes[4096];
+  for (volatile unsigned char& byte : bytes) byte = value;
+}
+
+// The optimised build, as the programs are built: an answer assembled on the way to the read's
+// exception once came out as whatever lay on the stack (2, on a machine of two processors).
+TEST_F(SettingsTest, AFilesAtOnceThatCannotBeReadIsOneFileAtATimeEveryTime) {
+  TestKeyPreferences store(keyPath_);
+  for (const RegistryValue& stored : {RegSzValue("2"), Raw(kRegBinary, {5, 0})}) {
+    Store("FilesAtOnce", stored);
+    for (int run = 0; run < 200; ++run) {
+      LeaveOnTheStack(static_cast<unsigned char>(run));
+      ASSERT_EQ(FilesAtOnceForBatch(store), 1) << "run " << run;
+    }
   }
 }
 

@@ -12,9 +12,15 @@
 //   sleep MS         waits
 //   await NAME       waits until the test has made the file NAME in its folder (two minutes at
 //                    most, as for "hang"), so that the test sees what it must before this goes on
-//   output BYTES     writes a file of that size at the last argument (the destination), then
-//                    the closing summary that the encoder writes once its outputs are finished
-//   unfinished BYTES writes that file but no summary, as an encoder cut off by a kill would
+//   output BYTES [SECONDS]
+//                    writes a whole MP4 of that size at the last argument (the destination),
+//                    lasting SECONDS (else as long as the latest "Duration:" it said, else 1 s),
+//                    then the closing summary that the encoder writes once its outputs are
+//                    finished; fewer than 200 bytes are no MP4 at all
+//   unfinished BYTES an MP4 of that size cut short (its media data runs past the end, no movie
+//                    box) and no summary, as an encoder cut off by a kill leaves it
+//   cut BYTES        the same file cut short, then the summary all the same (a forged end)
+//   unlogged BYTES   a whole MP4 and no summary, as an encoder whose log's drive was full
 //   arguments FILE   writes every argument it got, each followed by a NUL, into FILE
 //   hang             waits until it is killed (two minutes at most, so that a test that dies
 //                    leaves nothing running for long)
@@ -39,6 +45,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -94,6 +101,51 @@ std::string ProgressLine(long seconds) {
                 "bitrate= 512.0kbits/s speed=1.00x    \r",
                 seconds * 25, seconds * 64, seconds / 3600, seconds / 60 % 60, seconds % 60);
   return line;
+}
+
+void BigEndian(std::string& bytes, std::uint64_t value, int count) {
+  for (int at = count - 1; at >= 0; --at) bytes += static_cast<char>((value >> (8 * at)) & 0xFF);
+}
+
+std::string Box(const std::string& type, const std::string& content) {
+  std::string box;
+  BigEndian(box, 8 + content.size(), 4);
+  return box + type + content;
+}
+
+// A file type box, a movie box with its header (version 0, in milliseconds), and media data that
+// fills the file up to its size; or, cut short, the media data's header claiming more than there
+// is, without the movie box that an encoder writes at its end.
+std::string Mp4File(std::size_t bytes, double seconds, bool whole) {
+  constexpr std::size_t kSmallest = 200;
+  if (bytes < kSmallest) return std::string(bytes, 'x');
+  std::string header(4, '\0');  // version and flags
+  BigEndian(header, 0, 4);      // made
+  BigEndian(header, 0, 4);      // changed
+  BigEndian(header, 1000, 4);   // units a second
+  BigEndian(header, static_cast<std::uint64_t>(seconds * 1000 + 0.5), 4);
+  header.append(80, '\0');
+  const std::string start =
+      Box("ftyp", std::string("isom") + std::string("\0\0\x02\0", 4) + "isom");
+  const std::string movie = whole ? Box("moov", Box("mvhd", header)) : std::string();
+  const std::size_t media = bytes - start.size() - movie.size();
+  std::string file = start;
+  BigEndian(file, whole ? media : media * 2, 4);
+  file += "mdat";
+  file.append(media - 8, 'x');
+  return file + movie;
+}
+
+// The seconds of a duration line's "HH:MM:SS.ss", if it has one.
+std::optional<double> DurationIn(const std::string& line) {
+  const std::size_t at = line.find("Duration: ");
+  int hours = 0, minutes = 0;
+  double seconds = 0;
+  if (at == std::string::npos ||
+      std::sscanf(line.c_str() + at + 10, "%d:%d:%lf", &hours, &minutes, &seconds) != 3) {
+    return std::nullopt;
+  }
+  return hours * 3600.0 + minutes * 60.0 + seconds;
 }
 
 void Sleep(long milliseconds) {
@@ -186,6 +238,7 @@ int main(int argc, char** argv) {
   }
 
   std::stringstream commands(scriptFor(paths.source));
+  double duration = 1;
   for (std::string line; std::getline(commands, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::size_t blank = line.find(' ');
@@ -193,6 +246,7 @@ int main(int argc, char** argv) {
     const std::string value = blank == std::string::npos ? "" : line.substr(blank + 1);
     if (command == "say") {
       Write(Substituted(Unescape(value), paths) + "\n");
+      if (const auto said = DurationIn(value)) duration = *said;
     } else if (command == "write") {
       Write(Unescape(value));
     } else if (command == "progress") {
@@ -207,13 +261,20 @@ int main(int argc, char** argv) {
       for (int waited = 0; waited < 120000 && !std::filesystem::exists(signal); waited += 10) {
         Sleep(10);
       }
-    } else if ((command == "output" || command == "unfinished") && !arguments.empty()) {
+    } else if ((command == "output" || command == "unfinished" || command == "cut" ||
+                command == "unlogged") &&
+               !arguments.empty()) {
+      std::istringstream numbers(value);
+      std::size_t bytes = 0;
+      double seconds = duration;
+      double given = 0;
+      if (numbers >> bytes >> given) seconds = given;
       {
         std::ofstream out(tb::Utf8ToPath(arguments.back()), std::ios::binary);
-        out << std::string(std::stoul(value), 'x');
+        out << Mp4File(bytes, seconds, command == "output" || command == "unlogged");
       }
-      if (command == "output") {
-        Write("[info] video:" + std::to_string(std::stoul(value) / 1024) +
+      if (command == "output" || command == "cut") {
+        Write("[info] video:" + std::to_string(bytes / 1024) +
               "kB audio:0kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: "
               "0.500000%\n");
       }

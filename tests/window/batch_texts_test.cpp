@@ -67,7 +67,12 @@ RowOutcome FailedWith(FailureReason reason, std::string words,
   outcome.kind = RowOutcomeKind::Failed;
   outcome.failure = {reason, {}, exitCode};
   if (reason == FailureReason::EncoderMessage) outcome.failure.message = words;
-  outcome.reason = std::move(words);
+  // A line each, as the engine keeps them.
+  for (std::size_t start = 0; !words.empty() && start <= words.size();) {
+    const std::size_t end = std::min(words.find('\n', start), words.size());
+    outcome.reasonLines.push_back(words.substr(start, end - start));
+    start = end + 1;
+  }
   outcome.cause = cause;
   return outcome;
 }
@@ -117,6 +122,19 @@ TEST(ReasonSentenceTest, SaysWhyInWordsThenGivesTheEncodersOwnLine) {
        "The drive is full\nThere is not enough space on the disk."},
       {FailedWith(FailureReason::TooLargeForDrive, ""),
        "The file is too large for this drive: its drive holds at most 4 GB a file"},
+      {FailedWith(FailureReason::IncompleteOutput, ""),
+       "The file FFmpeg wrote is not a whole video of the source's length: it was cut short, or "
+       "the drive lost part of it"},
+      {FailedWith(FailureReason::EncoderStalled, ""),
+       "FFmpeg made no progress for 5 minutes and was stopped: the file may be damaged, or the "
+       "encoder hung"},
+      {[] {
+         RowOutcome gone = FailedWith(FailureReason::CannotConvertFile, "x264 [info] kb/s:512.00");
+         gone.finding = RowFinding::OutputGone;
+         return gone;
+       }(),
+       "The output folder, or the file being written in it, was deleted\n"
+       "the file being written was deleted before it was finished, or its folder was"},
       {FailedWith(FailureReason::EncoderMessage, "Unknown encoder 'libx264'",
                   FailureCause::EncoderLacksCodec),
        "This FFmpeg lacks an encoder that the preset needs (H.264 or AAC)\n"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/file_names.h"
+#include "settings/files_at_once.h"
 #include "tests/support/processes.h"
 #include "tests/window/main_window_fixture.h"
 #include "window/settings_dialog.h"
@@ -18,8 +19,8 @@ using Texts = std::vector<std::string>;
 class MainWindowCommandsTest : public MainWindowFixture {
  protected:
   // The settings dialog's rules, over a dialog of plain data, as the window's live options.
-  void MakeSettingsDialog() {
-    settings_ = std::make_unique<window::SettingsDialog>(store, settingsView_);
+  void MakeSettingsDialog(int processors = settings::ProcessorCount()) {
+    settings_ = std::make_unique<window::SettingsDialog>(store, settingsView_, processors);
     Window().SetSettingsDialog(settings_.get());
   }
   window::SettingsDialog& Settings() { return *settings_; }
@@ -92,7 +93,7 @@ TEST_F(MainWindowCommandsTest, EachRowComesIntoSightWhenItsConversionStarts) {
   view.outputFolder = PathToUtf8(files.Path());
   ConvertAndWait();
   EXPECT_EQ(view.scrolledTo, std::vector<int>({0, 1, 2}));
-  EXPECT_EQ(view.Statuses(), Texts(3, "Error: Cannot convert this file"));
+  EXPECT_EQ(view.Statuses(), Texts(3, "Error: Cannot find the file"));
   // The options are the settings dialog's boxes as the batch ends.
   EXPECT_EQ(endOfBatch.actions, Texts({"shutdown"}));
 }
@@ -164,6 +165,53 @@ TEST_F(MainWindowCommandsTest, AnErrorInAHandlerIsShownCaptionedWithTheTitleAndT
   EXPECT_EQ(view.rows.size(), 1u);
 }
 
+TEST_F(MainWindowCommandsTest, ABatchRunsAsManyFilesAtOnceAsTheDialogShowsWhereTheStoreRefusedIt) {
+  store.failingWrites = {"FilesAtOnce"};
+  MakeSettingsDialog(4);
+  Settings().FilesAtOnceChanged(2);
+  ASSERT_EQ(Settings().FilesAtOnce(), 2);
+  Window().AddFiles({PathOf("a.avi"), PathOf("b.avi")});
+  view.outputFolder = PathToUtf8(files.Path());
+  Window().Convert();
+  // Two at once: the bar shows the batch's percentage from the start.
+  EXPECT_EQ(view.progress.maximum, 100);
+  WaitForBatch();
+}
+
+// A logout, a shutdown or another program ends this one: the batch stops as on the close command,
+// and no power-off follows a batch that the user did not let end.
+TEST_F(MainWindowCommandsTest, ATerminationRequestStopsTheBatchWithoutTheEndOfBatchActions) {
+  MakeSettingsDialog();
+  Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox2, true);
+  encoder.Script(kLongFile);
+  Window().AddFiles({encoder.Source("a.avi")});
+  view.outputFolder = PathToUtf8(encoder.Outputs());
+  bool requested = false;
+  ConvertAndWait([&] {
+    if (requested || view.Statuses() != Texts({"Converting..."})) return;
+    Window().TerminationRequested();
+    requested = true;
+  });
+  EXPECT_TRUE(requested);
+  EXPECT_EQ(view.Statuses(), Texts({"Stopped"}));
+  EXPECT_TRUE(endOfBatch.actions.empty());
+  EXPECT_EQ(encoder.RunningEncoders(), 0);
+}
+
+TEST_F(MainWindowCommandsTest, ABatchWhoseThreadCannotStartLeavesTheWindowAsItWas) {
+  Window().AddFiles({PathOf("a.avi")});
+  view.outputFolder = PathToUtf8(files.Path());
+  system.refuseThreads = true;
+  Window().Convert();
+  EXPECT_EQ(view.errors.size(), 1u);
+  ASSERT_FALSE(Window().BatchRunning());
+  EXPECT_EQ(view.buttons, kIdle);
+  // The next Convert runs.
+  system.refuseThreads = false;
+  ConvertAndWait();
+  EXPECT_EQ(view.Statuses(), Texts({"Error: Cannot find the file"}));
+}
+
 TEST_F(MainWindowCommandsTest, EachRowTellsWhyItFailedAndHowLongItTookAndShowsItsWholeLog) {
   MakeSettingsDialog();
   Settings().CheckBoxChanged(window::SettingsCheckBox::CheckBox1, false);
@@ -177,7 +225,8 @@ TEST_F(MainWindowCommandsTest, EachRowTellsWhyItFailedAndHowLongItTookAndShowsIt
   view.outputFolder = PathToUtf8(encoder.Outputs());
   ConvertAndWait();
 
-  ASSERT_EQ(view.Statuses(), Texts(2, "Error: Cannot convert this file"));
+  ASSERT_EQ(view.Statuses(),
+            Texts({"Error: Cannot convert this file", "Error: Cannot find the file"}));
   // Why, in words, then the encoder's own line as it wrote it, and the time the row took.
   EXPECT_TRUE(view.tooltips[0].starts_with(broken + "\nThe file is damaged or is not a video\n" +
                                            broken +

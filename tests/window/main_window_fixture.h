@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "platform/system.h"
@@ -38,6 +40,13 @@ class WindowClockSystem : public System {
       if (windowNow_) return *windowNow_;
     }
     return System::TickCount();
+  }
+  // While set, the system starts no thread, as one out of threads does.
+  std::atomic<bool> refuseThreads{false};
+  std::thread StartThread(std::function<void()> work) override {
+    if (refuseThreads)
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    return System::StartThread(std::move(work));
   }
 
  private:
