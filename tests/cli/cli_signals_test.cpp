@@ -100,6 +100,11 @@ TEST_F(CliTest, AnotherCopysSweepNeverTakesAFileBetweenItsMakingAndItsHold) {
   const std::filesystem::path temporary = encoder_.Sources() / "temporary";
   std::filesystem::create_directory(temporary);
   const VariableAs temporaryFolder("TMPDIR", PathToUtf8(temporary));
+  // A sanitizer build's leak checker cannot work in a traced program and would end it with an
+  // error of its own; every other test of the program still checks its leaks.
+  const char* sanitizerOptions = ::getenv("ASAN_OPTIONS");
+  const VariableAs noLeakCheckWhileTraced(
+      "ASAN_OPTIONS", std::string(sanitizerOptions ? sanitizerOptions : "") + " detect_leaks=0");
   auto cli = platform::StartProcess(
       {strace,
        {"-f", "-o", "/dev/null", "-e", "trace=flock", "-e", "inject=flock:delay_enter=1500000",
