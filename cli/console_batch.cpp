@@ -80,10 +80,14 @@ void ConsoleBatch::RowFinished(int row, const RowOutcome& outcome) {
 }
 
 void ConsoleBatch::ReportRow(const RowOutcome& outcome) {
-  // Why it failed, below its status line, indented: on standard error, so that the status lines
-  // stay one a file for whoever reads standard output.
+  // Why it failed, or the rate it was fitted to its drive at, below its status line, indented: on
+  // standard error, so that the status lines stay one a file for whoever reads standard output.
   // A line each, escaped as the status lines are: a name's own line break splits none.
-  if (const std::vector<std::string> reason = ExplainedReasonLines(outcome); !reason.empty()) {
+  std::vector<std::string> reason = ExplainedReasonLines(outcome);
+  if (const std::string fit = DriveFitText(outcome); reason.empty() && !fit.empty()) {
+    reason.push_back(fit);
+  }
+  if (!reason.empty()) {
     ClearProgress();
     for (const std::string& words : reason) {
       const std::string line = "  " + TerminalText(words) + "\n";

@@ -64,9 +64,10 @@ void ConversionRun::ConvertAll(const BatchJob& job) {
   const BatchSetup setup = SetUp(job);
   BatchReporter reporter(system_, news_, static_cast<int>(setup.sources.size()), setup.estimate);
   OutputNames names(system_, setup.sources);
-  std::unique_ptr<DurationProbe> probe = StartProbe(setup, reporter);
+  ProbedSources probed(static_cast<int>(setup.sources.size()));
+  std::unique_ptr<DurationProbe> probe = StartProbe(setup, reporter, probed);
   try {
-    Schedule(setup, reporter, names, probe.get());
+    Schedule(setup, reporter, names, probed, probe.get());
   } catch (const std::exception&) {
     // What the rows told before the error still reaches the front end, before the error does.
     probe.reset();
@@ -95,19 +96,24 @@ BatchSetup ConversionRun::SetUp(const BatchJob& job) const {
 }
 
 std::unique_ptr<DurationProbe> ConversionRun::StartProbe(const BatchSetup& setup,
-                                                         BatchReporter& reporter) {
+                                                         BatchReporter& reporter,
+                                                         ProbedSources& probed) {
   if (!setup.estimate || setup.encoderFolder.empty()) return nullptr;
   // The encoder's log folder is the program's own: the probes' log goes there too.
   auto probe = std::make_unique<DurationProbe>(
       system_, setup.encoderFolder / platform::EncoderFileName(), setup.encoderFolder,
       paths_.logFile.empty() ? paths_.logFile : paths_.logFile.parent_path() / "probe.txt",
-      [&reporter](int row, std::optional<int> seconds) { reporter.DurationFound(row, seconds); });
+      [&reporter, &probed](int row, std::optional<SourceStreams> streams) {
+        const bool trusted = streams && streams->trusted;
+        reporter.DurationFound(row, trusted ? streams->DurationSeconds() : std::nullopt);
+        if (trusted) probed.Put(row, std::move(*streams));
+      });
   probe->Start(setup.sources);
   return probe;
 }
 
 void ConversionRun::Schedule(const BatchSetup& setup, BatchReporter& reporter, OutputNames& names,
-                             DurationProbe* probe) {
+                             ProbedSources& probed, DurationProbe* probe) {
   struct Slot {
     std::thread thread;
     std::atomic<bool> ended{false};
@@ -122,14 +128,12 @@ void ConversionRun::Schedule(const BatchSetup& setup, BatchReporter& reporter, O
       }
     }
   } joinAll{slots};
-  const RowSurroundings shared{setup, system_, control_, reporter, names};
+  const RowSurroundings shared{setup, system_, control_, reporter, names, probed};
   std::size_t next = 0;
   for (;;) {
     // Cleared before anything is looked at: news that comes after the look rings it again.
     news_.Clear();
     control_.TakeRequests();
-    // A duration probe that has ended gives way to the next one at once.
-    if (probe) probe->Poll();
     reporter.Deliver(observer_);
     bool anyRunning = false;
     for (std::size_t at = 0; at < slots.size(); ++at) {
@@ -159,6 +163,10 @@ void ConversionRun::Schedule(const BatchSetup& setup, BatchReporter& reporter, O
       }
       anyRunning = anyRunning || slot.thread.joinable();
     }
+    // A probe that has ended gives way to the next one at once. The first starts only once the
+    // first rows have: they ask for their own sources, and the probe goes on from the next. What
+    // it found is told at the next turn, after that turn's requests are taken, as everything is.
+    if (probe) probe->Poll();
     if (!anyRunning) return;
     control_.Wait(system_, {news_.Handle(), probe ? probe->Handle() : platform::kNoWaitHandle},
                   kScheduleInterval);

@@ -14,9 +14,10 @@
 //   verdict, on its own thread; its encoder's start and waits (encoder_supervision.h) keep to
 //   that thread;
 // - what the rows share guards itself: their output names and whose turn it is to take one
-//   (output_names.h, its own lock), and their events on the way to the observer with the
-//   batch's progress (batch_reporter.h, its own lock). Neither lock is held while an observer
-//   is called, a process started or a file written;
+//   (output_names.h, its own lock), what the probe told of their sources (probed_sources.h, its
+//   own lock), and their events on the way to the observer with the batch's progress
+//   (batch_reporter.h, its own lock). No lock is held while an observer is called, a process
+//   started or a file written;
 // - the encoder's argument lists (encoder_arguments.h), what its messages mean
 //   (encoder_messages.h), and the failures a row comes to (row_failures.h) are plain functions.
 
@@ -63,10 +64,11 @@ class ConversionRun {
  private:
   void ConvertAll(const BatchJob& job);
   BatchSetup SetUp(const BatchJob& job) const;
-  std::unique_ptr<DurationProbe> StartProbe(const BatchSetup& setup, BatchReporter& reporter);
+  std::unique_ptr<DurationProbe> StartProbe(const BatchSetup& setup, BatchReporter& reporter,
+                                            ProbedSources& probed);
   // Starts the rows as slots free up, and returns once every row that started has ended.
   void Schedule(const BatchSetup& setup, BatchReporter& reporter, OutputNames& names,
-                DurationProbe* probe);
+                ProbedSources& probed, DurationProbe* probe);
   // A row told as started whose thread could not be started: it fails with the cause.
   void FailUnstartedRow(BatchReporter& reporter, OutputNames& names, int row,
                         const std::string& cause);

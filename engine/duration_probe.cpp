@@ -5,19 +5,16 @@
 #include <utility>
 
 #include "engine/encoder_arguments.h"
-#include "engine/encoder_log_scanner.h"
 #include "engine/source_kind.h"
+#include "engine/source_probe.h"
 #include "platform/file_names.h"
 #include "platform/processes.h"
-#include "platform/text_encoding.h"
 #include "platform/waiting.h"
 
 namespace tb {
 namespace {
 
-// Enough for a group of headers, tags and all.
 constexpr std::size_t kSourcesPerProbe = 16;
-constexpr std::uint64_t kLongestProbeLog = 1024 * 1024;
 
 }  // namespace
 
@@ -75,23 +72,16 @@ void DurationProbe::Poll() {
   if (system_.IsProcessRunning(*process_)) return;
   system_.ReleaseProcess(*process_);
   process_.reset();
-  std::vector<std::filesystem::path> probed;
-  for (int row : probing_) probed.push_back(sources_[row]);
-  EncoderLogScanner scanner(EchoedNames(probed));
-  try {
-    scanner.Feed(platform::EncoderTextToUtf8(system_.ReadFileBytes(log_, 0, kLongestProbeLog)));
-  } catch (const std::exception&) {
-    // A log that cannot be read tells no duration; the batch goes on all the same.
-  }
-  scanner.Finish();
-  const std::vector<std::optional<std::int32_t>> durations = scanner.InputDurations();
-  // The encoder stops at the first source it cannot open: that one has no duration, and the
+  std::vector<std::filesystem::path> sources;
+  for (int row : probing_) sources.push_back(sources_[row]);
+  std::vector<SourceStreams> described = ReadProbeLog(system_, log_, sources);
+  // The encoder stops at the first source it cannot open: that one is not described, and the
   // sources after it are asked again.
-  const std::size_t told = std::min(durations.size() + 1, probing_.size());
+  const std::size_t told = std::min(described.size() + 1, probing_.size());
   for (std::size_t input = 0; input < told; ++input) {
-    const std::optional<std::int32_t> seconds =
-        input < durations.size() ? durations[input] : std::nullopt;
-    if (found_) found_(probing_[input], seconds);
+    if (!found_) break;
+    found_(probing_[input],
+           input < described.size() ? std::optional(std::move(described[input])) : std::nullopt);
   }
   if (told < probing_.size()) next_ = std::min<std::size_t>(next_, probing_[told]);
   StartNext();

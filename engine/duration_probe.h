@@ -1,8 +1,9 @@
 #pragma once
-// Reads every listed source's duration before and while the batch runs, cheaply: the encoder
-// opens a group of sources, tells their durations and ends, one group at a time beside the
+// Reads what every listed source holds before and while the batch runs, cheaply: the encoder
+// opens a group of sources, describes them (their durations for the batch's estimate, their
+// streams for the rows that have not started yet) and ends, one group at a time beside the
 // conversion and at a lower priority. The run polls it whenever it wakes up and wakes up when a
-// probe ends, so the first row never waits for it.
+// probe ends, so no row waits for it.
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/source_streams.h"
 #include "platform/processes.h"
 #include "platform/system.h"
 #include "platform/waiting.h"
@@ -19,8 +21,9 @@ namespace tb {
 
 class DurationProbe {
  public:
-  // Called with the row and its duration in whole seconds (none for a source without one).
-  using Found = std::function<void(int row, std::optional<int> seconds)>;
+  // Called with the row and what the encoder told of its source (none for a source it could not
+  // open).
+  using Found = std::function<void(int row, std::optional<SourceStreams> streams)>;
 
   DurationProbe(System& system, std::filesystem::path encoderProgram,
                 std::filesystem::path encoderFolder, std::filesystem::path log, Found found);

@@ -10,10 +10,11 @@ namespace tb {
 std::vector<std::string> EncoderArguments(int preset, const std::filesystem::path& source,
                                           const std::filesystem::path& destination,
                                           SourceSound sound, int threads,
-                                          std::string_view sourceDuration) {
+                                          std::string_view sourceDuration,
+                                          const OutputChoices& choices) {
   std::vector<std::string> arguments(kEncoderLogArguments.begin(), kEncoderLogArguments.end());
   const std::vector<std::string> own = BuildPresetArgumentList(
-      preset, PathToUtf8(source), PathToUtf8(destination), sound, sourceDuration);
+      preset, PathToUtf8(source), PathToUtf8(destination), sound, sourceDuration, choices);
   arguments.insert(arguments.end(), own.begin(), own.end());
   const auto option = std::find(arguments.begin(), arguments.end(), "-threads");
   if (threads > 0 && option != arguments.end() && option + 1 != arguments.end()) {

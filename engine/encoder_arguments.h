@@ -17,19 +17,20 @@ namespace tb {
 inline constexpr std::array<const char*, 3> kEncoderLogArguments{"-hide_banner", "-loglevel",
                                                                  "level+info"};
 
-// The encoder's arguments for a row: the log's settings, then the preset's own; with a number of
-// threads, the encoder uses that many instead of choosing for itself. The paths become the
-// encoder's texts here, and nowhere before.
+// The encoder's arguments for a row: the log's settings, then the preset's own with the row's
+// choices; with a number of threads, the encoder uses that many instead of choosing for itself.
+// The paths become the encoder's texts here, and nowhere before.
 std::vector<std::string> EncoderArguments(int preset, const std::filesystem::path& source,
                                           const std::filesystem::path& destination,
                                           SourceSound sound, int threads = 0,
-                                          std::string_view sourceDuration = {});
+                                          std::string_view sourceDuration = {},
+                                          const OutputChoices& choices = {});
 // Threads for each of that many encoders side by side: they share the processors. One encoder
 // alone chooses for itself (0).
 int EncoderThreads(int encodersAtOnce, int processors);
 
-// The duration probe's arguments: no output named, so that the encoder reads the sources'
-// headers, tells what they hold and ends; it never waits for input.
+// A probe's arguments: no output named, so that the encoder reads the sources' headers, tells
+// what they hold and ends; it never waits for input.
 std::vector<std::string> ProbeArguments(const std::vector<std::filesystem::path>& sources);
 
 // The texts under which the encoder echoes the paths it was given, in its log: each as the

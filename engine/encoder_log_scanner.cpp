@@ -45,15 +45,6 @@ std::optional<DurationStart> FindDuration(std::string_view line) {
   return DurationStart{after.substr(0, end), end != std::string_view::npos};
 }
 
-// An echoed name stands in the text as these three characters, the middle one its number.
-constexpr char kNameStart = '\x01';
-constexpr char kNameEnd = '\x02';
-constexpr char kFirstNameNumber = '0';
-
-bool IsNameMarker(std::string_view line, std::size_t at) {
-  return at + 2 < line.size() && line[at] == kNameStart && line[at + 2] == kNameEnd;
-}
-
 // The level that a "[word] " names, as a text that outlives the line; empty for any other word.
 std::string_view LevelNamed(std::string_view word) {
   static constexpr std::array<std::string_view, 9> kLevels{
@@ -137,50 +128,12 @@ EncoderLogScanner::EncoderLogScanner(std::vector<std::string> echoedNames)
     : echoedNames_(std::move(echoedNames)),
       errorRow_(EncoderErrorPatterns().size()),
       linesSinceProgress_(kProgressLines),
-      linesSinceTimeEnd_(kCutOffLines) {
-  std::erase(echoedNames_, std::string());
-  // The longer name first, so that a name holding the other is taken whole.
-  std::sort(echoedNames_.begin(), echoedNames_.end(),
-            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-}
+      linesSinceTimeEnd_(kCutOffLines) {}
 
 void EncoderLogScanner::Feed(std::string_view text) {
-  if (echoedNames_.empty()) return SplitLines(text);
-  std::string pending = std::move(heldBack_);
-  pending.append(text);
-  heldBack_.clear();
-  // Each echoed name becomes a marker holding its number, wherever it stands and whatever it
-  // holds: the lines are split only after that.
-  std::size_t done = 0;
-  for (;;) {
-    std::size_t first = std::string::npos;
-    std::size_t which = 0;
-    for (std::size_t name = 0; name < echoedNames_.size(); ++name) {
-      const std::size_t at = pending.find(echoedNames_[name], done);
-      if (at < first) {
-        first = at;
-        which = name;
-      }
-    }
-    if (first == std::string::npos) break;
-    SplitLines(std::string_view(pending).substr(done, first - done));
-    const char marker[] = {kNameStart, static_cast<char>(kFirstNameNumber + which), kNameEnd};
-    SplitLines(std::string_view(marker, sizeof marker));
-    done = first + echoedNames_[which].size();
-  }
-  // The longest end of the text that begins one of the names waits for the next piece.
-  const std::string_view rest = std::string_view(pending).substr(done);
-  std::size_t keep = 0;
-  for (const std::string& name : echoedNames_) {
-    for (std::size_t length = std::min(name.size() - 1, rest.size()); length > keep; --length) {
-      if (rest.ends_with(std::string_view(name).substr(0, length))) {
-        keep = length;
-        break;
-      }
-    }
-  }
-  SplitLines(rest.substr(0, rest.size() - keep));
-  heldBack_ = std::string(rest.substr(rest.size() - keep));
+  // Each echoed name becomes a marker, wherever it stands and whatever it holds: the lines are
+  // split only after that.
+  SplitLines(echoedNames_.Mark(text));
 }
 
 void EncoderLogScanner::SplitLines(std::string_view text) {
@@ -206,8 +159,7 @@ void EncoderLogScanner::SplitLines(std::string_view text) {
 }
 
 void EncoderLogScanner::Finish() {
-  SplitLines(heldBack_);
-  heldBack_.clear();
+  SplitLines(echoedNames_.Finish());
   if (!partial_.empty()) TakeLine(partial_);
   partial_.clear();
 }
@@ -224,13 +176,6 @@ std::optional<std::int32_t> EncoderLogScanner::ProgressSeconds() const {
   return linesSinceProgress_ < kProgressLines ? progress_ : std::nullopt;
 }
 
-std::vector<std::optional<std::int32_t>> EncoderLogScanner::InputDurations() const {
-  std::vector<std::optional<std::int32_t>> seconds;
-  for (const std::string& duration : inputDurations_)
-    seconds.push_back(EncoderTimeSeconds(duration));
-  return seconds;
-}
-
 std::vector<std::string> EncoderLogScanner::LastMessageLines() const {
   return {lastLines_.begin(), lastLines_.end()};
 }
@@ -241,31 +186,11 @@ std::string EncoderLogScanner::MessageText(std::string_view line) {
   metadataIndent_.reset();
   // A heading whose entries below it, indented further, are the file's own texts.
   if (line.substr(indent) == "Metadata:") metadataIndent_ = indent;
-  std::string text;
-  for (std::size_t at = 0; at < line.size(); ++at) {
-    if (IsNameMarker(line, at)) {
-      at += 2;
-    } else {
-      text += line[at];
-    }
-  }
-  return text;
+  return EchoedNameMarkers::WithoutMarkers(line);
 }
 
 std::string EncoderLogScanner::AsWritten(std::string_view line) const {
-  std::string text;
-  for (std::size_t at = 0; at < line.size(); ++at) {
-    const std::size_t name = IsNameMarker(line, at)
-                                 ? static_cast<unsigned char>(line[at + 1]) - kFirstNameNumber
-                                 : echoedNames_.size();
-    if (name < echoedNames_.size()) {
-      text += echoedNames_[name];
-      at += 2;
-    } else {
-      text += line[at];
-    }
-  }
-  return text;
+  return echoedNames_.WithNames(line);
 }
 
 void EncoderLogScanner::TakeProgress(std::string_view text) {
@@ -328,18 +253,6 @@ void EncoderLogScanner::TakeLine(std::string_view written) {
       sawDuration_ = true;
       duration_ = std::string(found->text.substr(0, kLongestDuration));
       durationEnded_ = found->ended;
-    }
-  }
-
-  // Each opened input's block: its heading, then its duration line among its details.
-  if (withoutWriter.text.starts_with("Input #")) {
-    inputDurations_.emplace_back();
-    inInput_ = true;
-  } else if (withoutWriter.text.starts_with("Output #")) {
-    inInput_ = false;
-  } else if (inInput_ && inputDurations_.back().empty()) {
-    if (const auto found = FindDuration(text); found && found->ended) {
-      inputDurations_.back() = found->text;
     }
   }
 

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/echoed_names.h"
+
 namespace tb {
 
 class EncoderLogScanner {
@@ -62,9 +64,6 @@ class EncoderLogScanner {
   bool SawLogLevelRefused() const { return sawLogLevelRefused_; }
   // The newest lines of message text that are not progress lines, oldest first.
   std::vector<std::string> LastMessageLines() const;
-  // Every input the encoder opened ("Input #0", "Input #1", ...), in order, with its duration in
-  // whole seconds; empty for an input without a duration line or with one that is no time.
-  std::vector<std::optional<std::int32_t>> InputDurations() const;
 
  private:
   void SplitLines(std::string_view text);
@@ -74,9 +73,7 @@ class EncoderLogScanner {
   // The line as the encoder wrote it, with the names put back.
   std::string AsWritten(std::string_view line) const;
 
-  std::vector<std::string> echoedNames_;
-  // Read text that may be the start of an echoed name, until the next piece tells.
-  std::string heldBack_;
+  EchoedNameMarkers echoedNames_;
   std::string partial_;
   // The indentation of the "Metadata:" heading whose entries are being passed over.
   std::optional<std::size_t> metadataIndent_;
@@ -103,8 +100,6 @@ class EncoderLogScanner {
   int linesSinceProgress_;
   // Lines taken since the newest one with a progress time's end marker.
   int linesSinceTimeEnd_;
-  std::vector<std::string> inputDurations_;
-  bool inInput_ = false;
 };
 
 }  // namespace tb

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/drive_fit.h"
 #include "engine/encoder_text.h"
 #include "engine/row_failures.h"
 #include "platform/program_files.h"
@@ -25,10 +26,6 @@ constexpr std::uint32_t kLookAgainWhileEncoding = 250;
 constexpr std::uint32_t kLookAgainForTheEnd = 10;
 // How long a stopped encoder may take to be gone when nobody will look after it later.
 constexpr std::uint32_t kStoppedEncoderEndLimit = 5000;
-
-// An expected size above the drive's limit by less than this share of it may still fit: the
-// encoder keeps to its bit rates closely, and a file that does not fit ends with its own error.
-constexpr double kExpectedSizeMargin = 1.05;
 
 }  // namespace
 
@@ -209,9 +206,9 @@ void EncoderSupervision::EvaluateStartUp(Encoder& encoder) {
   const std::optional<std::int32_t> seconds = scanner_->DurationSeconds();
   if (!seconds) return Fail(FailureOf(FailureReason::DurationEmpty), encoder);
   reporter_.DurationKnown(row_, *seconds);
-  // Hours of encoding that the drive cannot hold end now, not at its limit.
-  const double expected = double(*seconds) * double(limit_.bitRate) / 8 * kExpectedSizeMargin;
-  if (limit_.largestFile && expected > double(*limit_.largestFile)) {
+  // Hours of encoding that the drive cannot hold end now, not at its limit (a source whose length
+  // was not known before its encoder started, or was told otherwise).
+  if (limit_.largestFile && !FitsDrive(*seconds, limit_.bitRate, *limit_.largestFile)) {
     tooLarge_ = true;
     Fail(FailureOf(FailureReason::TooLargeForDrive), encoder);
   }

@@ -27,12 +27,12 @@
 
 namespace tb {
 
-// What a row's output may grow to: the largest file its drive holds, where the drive has such a
-// limit, and the bit rate that the preset asks for.
 // An encoder whose log and output have not grown for this long, in milliseconds, has hung: even
 // the slowest encode of a long film writes a progress line every few seconds.
 inline constexpr std::uint32_t kStallLimit = 5 * 60 * 1000;
 
+// What a row's output may grow to: the largest file its drive holds, where the drive has such a
+// limit, and the bit rate (video and sound) that it is written at.
 struct OutputLimit {
   std::optional<std::uint64_t> largestFile;
   std::uint64_t bitRate = 0;

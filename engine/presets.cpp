@@ -69,9 +69,10 @@ constexpr std::string_view kDeinterlaceFilter = "bwdif=mode=send_frame:deint=int
 // Each frame of the output shows the source's frame nearest its time. The encoder's own conversion
 // for "-r" alone lets the picture fall behind when it drops frames: up to a frame and a half (60 ms
 // at 25 frames a second from a 30, 50 or 60 frame source, the sound ahead by that), with one or
-// two frames more at the end. Every version from 4.1 on has this filter and its rounding.
-std::string FrameRateFilter(const Preset& preset) {
-  return std::string("fps=") + preset.frameRate;
+// two frames more at the end; where it lowers the rate, it also repeats the last frame over. Every
+// version from 4.1 on has this filter and its rounding.
+std::string FrameRateFilter(const std::string& frameRate) {
+  return "fps=" + frameRate;
 }
 
 // The sound follows its timestamps: gaps are filled with silence and overlaps trimmed, and a sound
@@ -121,15 +122,33 @@ std::string PresetLabel(int presetIndex) {
 
 std::uint64_t PresetBitsPerSecond(int presetIndex) {
   if (!IsValidIndex(presetIndex)) return 0;
-  const Preset& preset = kPresets[presetIndex];
-  return std::stoull(preset.videoBitRate) + std::stoull(preset.audioBitRate);
+  return PresetVideoBitRate(presetIndex) + std::stoull(kPresets[presetIndex].audioBitRate);
+}
+
+std::uint64_t PresetVideoBitRate(int presetIndex) {
+  return IsValidIndex(presetIndex) ? std::stoull(kPresets[presetIndex].videoBitRate) : 0;
+}
+
+FrameRate PresetFrameRate(int presetIndex) {
+  if (!IsValidIndex(presetIndex)) return {};
+  return FrameRateFromText(kPresets[presetIndex].frameRate).value_or(FrameRate{});
 }
 
 std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::string& source,
                                                  const std::string& destination, SourceSound sound,
-                                                 std::string_view sourceDuration) {
+                                                 std::string_view sourceDuration,
+                                                 const OutputChoices& choices) {
   if (!IsValidIndex(presetIndex)) return {};
   const Preset& preset = kPresets[presetIndex];
+  // A lower video rate lowers the peak rate and the buffer alike.
+  const std::uint64_t presetVideo = std::stoull(preset.videoBitRate);
+  const std::uint64_t video = choices.videoBitRate > 0 && choices.videoBitRate < presetVideo
+                                  ? choices.videoBitRate
+                                  : presetVideo;
+  const auto scaled = [&](const char* bits) {
+    return std::to_string(std::stoull(bits) * video / presetVideo);
+  };
+  const std::string frameRate = choices.frameRate ? choices.frameRate->Text() : preset.frameRate;
   std::vector<std::string> arguments{"-y", "-strict", "experimental", "-i", source};
   if (sound == SourceSound::Absent) {
     // A silent track from FFmpeg's own sound source, cut by -shortest where the picture ends. It
@@ -158,13 +177,13 @@ std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::str
     arguments.insert(arguments.end(), {"-b-pyramid", "strict"});
   }
   const std::string pictureFilters =
-      std::string(kDeinterlaceFilter) + "," + FrameRateFilter(preset) + "," + FitFilter(preset);
+      std::string(kDeinterlaceFilter) + "," + FrameRateFilter(frameRate) + "," + FitFilter(preset);
   arguments.insert(arguments.end(),
-                   {"-r",       preset.frameRate,
+                   {"-r",       frameRate,
                     "-s",       std::to_string(preset.width) + "x" + std::to_string(preset.height),
-                    "-b:v",     preset.videoBitRate,
-                    "-maxrate", preset.peakBitRate,
-                    "-bufsize", preset.bufferBits,
+                    "-b:v",     std::to_string(video),
+                    "-maxrate", scaled(preset.peakBitRate),
+                    "-bufsize", scaled(preset.bufferBits),
                     "-vf",      pictureFilters,
                     "-acodec",  "aac",
                     "-b:a",     preset.audioBitRate,
@@ -174,6 +193,9 @@ std::vector<std::string> BuildPresetArgumentList(int presetIndex, const std::str
                     "-f",       "mp4",
                     "-threads", "0"});
   if (sound == SourceSound::Absent) arguments.push_back("-shortest");
+  // The consoles show a file's title tag where it has one, else its file name.
+  if (!choices.title.empty())
+    arguments.insert(arguments.end(), {"-metadata", "title=" + choices.title});
   arguments.push_back(destination);
   return arguments;
 }

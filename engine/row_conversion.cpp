@@ -11,8 +11,10 @@
 #include "engine/encoder_text.h"
 #include "engine/encoder_version.h"
 #include "engine/mp4_shape.h"
+#include "engine/output_frame_rate.h"
 #include "engine/row_failures.h"
 #include "engine/source_kind.h"
+#include "engine/source_probe.h"
 #include "platform/file_names.h"
 #include "platform/paths.h"
 #include "platform/program.h"
@@ -73,7 +75,14 @@ void RowConversion::Convert() {
       systemWords_ = SystemWords(error);
     }
   }
-  limit_.bitRate = PresetBitsPerSecond(preset_);
+  if (!failure_) ChooseOutput(DescribeSource());
+  if (fit_.tooLong) {
+    DiscardOutput();
+    RowOutcome outcome = FailedOutcome(FailureOf(FailureReason::TooLargeForDrive));
+    outcome.fittedToDrive = DriveFitNote{fit_.videoBitRate, LowestFittedBitRate(preset_)};
+    return Finish(std::move(outcome));
+  }
+  limit_.bitRate = PresetBitsPerSecond(preset_) - PresetVideoBitRate(preset_) + fit_.videoBitRate;
   StartEncoder(SourceSound::Present);
   if (!shared_.control.StopOrCloseCame() && Soundless()) {
     // A picture without sound: once more, with a silent track made for it, as the consoles
@@ -91,6 +100,30 @@ void RowConversion::Convert() {
   Judge();
 }
 
+std::optional<SourceStreams> RowConversion::DescribeSource() {
+  if (std::optional<SourceStreams> probed = shared_.probed.Take(row_)) return probed;
+  // Beside the encoder's log, under a name of its own.
+  std::filesystem::path log = logFile_;
+  log.replace_filename(logFile_.stem().native() + std::filesystem::path("-source").native() +
+                       logFile_.extension().native());
+  return ProbeSource(shared_.system, shared_.control, shared_.setup.encoderFolder, source_, log);
+}
+
+void RowConversion::ChooseOutput(const std::optional<SourceStreams>& source) {
+  // A description whose shape a file's text has broken tells nothing: the preset's own choices.
+  const SourceStreams* told = source && source->trusted ? &*source : nullptr;
+  choices_.frameRate =
+      OutputFrameRate(told ? told->First(StreamKind::Video) : nullptr, PresetFrameRate(preset_));
+  std::optional<double> seconds;
+  if (told && told->duration) seconds = double(*told->duration) / 1000;
+  fit_ = FitToDrive(preset_, seconds, limit_.largestFile);
+  if (fit_.fitted) choices_.videoBitRate = fit_.videoBitRate;
+  // A title of the source's own goes over to the output by itself; else the output is named
+  // after its source, not after its file ("Converted-...").
+  const bool ownTitle = !told || told->Title().find_first_not_of(" \t\n") != std::string::npos;
+  if (!ownTitle) choices_.title = ExtractFileBaseName(source_);
+}
+
 void RowConversion::StartEncoder(SourceSound sound, const std::string& sourceDuration) {
   if (failure_) return;
   encoder_ = std::make_unique<EncoderSupervision>(shared_.system, shared_.control, shared_.reporter,
@@ -99,7 +132,7 @@ void RowConversion::StartEncoder(SourceSound sound, const std::string& sourceDur
   // final one.
   encoder_->Run(shared_.setup.encoderFolder,
                 EncoderArguments(preset_, source_, output_.file, sound,
-                                 shared_.setup.encoderThreads, sourceDuration),
+                                 shared_.setup.encoderThreads, sourceDuration, choices_),
                 EchoedNames({source_, output_.file}));
   failure_ = encoder_->Failure();
   if (encoder_->Scanner().SawLogLevelRefused()) {
@@ -265,6 +298,9 @@ void RowConversion::DiscardOutput() {
 
 void RowConversion::Finish(RowOutcome outcome) {
   outcome.destination = destination_;
+  if (outcome.kind == RowOutcomeKind::Converted && fit_.fitted) {
+    outcome.fittedToDrive = DriveFitNote{fit_.videoBitRate, LowestFittedBitRate(preset_)};
+  }
   if (encoder_) {
     try {
       outcome.log = shared_.reporter.KeepLog(logFile_);

@@ -1,7 +1,9 @@
 #pragma once
 // One row's life, on its own thread: the checks of its source, its output's name and temporary
-// file, its encoder (once more with a silent track, for a picture without sound), the verdict on
-// what the encoder left, and the outcome told with the row's log.
+// file, what its source holds (from the batch's probe, or asked of the encoder) and what the
+// output keeps of it (its frame rate, a video rate that fits the drive, its title), its encoder
+// (once more with a silent track, for a picture without sound), the verdict on what the encoder
+// left, and the outcome told with the row's log.
 
 #include <cstdint>
 #include <filesystem>
@@ -11,11 +13,14 @@
 
 #include "engine/batch_control.h"
 #include "engine/batch_reporter.h"
+#include "engine/drive_fit.h"
 #include "engine/encoder_supervision.h"
 #include "engine/output_names.h"
 #include "engine/presets.h"
+#include "engine/probed_sources.h"
 #include "engine/row_failures.h"
 #include "engine/row_outcome.h"
+#include "engine/source_streams.h"
 #include "engine/unfinished_output.h"
 #include "platform/system.h"
 
@@ -37,13 +42,14 @@ struct BatchSetup {
 };
 
 // What a row shares with the other rows of its batch: fixed (setup), or guarding itself
-// (reporter, names, control, system).
+// (reporter, names, probed sources, control, system).
 struct RowSurroundings {
   const BatchSetup& setup;
   System& system;
   BatchControl& control;
   BatchReporter& reporter;
   OutputNames& names;
+  ProbedSources& probed;
 };
 
 class RowConversion {
@@ -56,6 +62,11 @@ class RowConversion {
 
  private:
   void Convert();
+  // What the source holds, as far as the encoder tells it; none where it does not.
+  std::optional<SourceStreams> DescribeSource();
+  // The output's frame rate, video rate and title, from what the source holds and what the
+  // output's drive holds.
+  void ChooseOutput(const std::optional<SourceStreams>& source);
   // A silent source's duration, as the first start's log told it, bounds its silent track.
   void StartEncoder(SourceSound sound, const std::string& sourceDuration = {});
   // Asks the row's encoder for its version: its version line when it is older than FFmpeg 4.1,
@@ -84,6 +95,8 @@ class RowConversion {
   // What the encoder writes into, under a temporary name, until the row is judged.
   UnfinishedOutput output_;
   OutputLimit limit_;
+  OutputChoices choices_;
+  DriveFit fit_;
   // The system's words, where it refused a step (the output's file, its name).
   std::optional<FailureWords> systemWords_;
   // The version line of an encoder older than the engine drives.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,18 @@ enum class FailureCause {
   EncoderRefusedSettings,
 };
 
+// A FAT drive holds at most 4 GB a file: a film too long for that at the preset's video rate is
+// written at a lower one that fits, down to the lowest the preset allows.
+struct DriveFitNote {
+  // Bits a second: for a converted row, the video rate it was written at; for one refused as
+  // too large for its drive, the rate it would have needed.
+  std::uint64_t videoBitRate = 0;
+  // The lowest the preset goes down to.
+  std::uint64_t lowestBitRate = 0;
+
+  friend bool operator==(const DriveFitNote&, const DriveFitNote&) = default;
+};
+
 struct RowOutcome {
   // An outcome that nobody has set never reads as a conversion.
   RowOutcomeKind kind = RowOutcomeKind::NotConverted;
@@ -111,6 +124,9 @@ struct RowOutcome {
   FailureCause cause = FailureCause::Unknown;
   // For Failed: the source was gone by the time the row was judged.
   bool sourceGone = false;
+  // For Converted: its video rate was lowered to fit its drive. For Failed with TooLargeForDrive:
+  // even the lowest rate would not have fitted.
+  std::optional<DriveFitNote> fittedToDrive;
   // The row's whole encoder log, kept in the program's own temporary folder for whoever wants to
   // read it (and to delete it when the row goes); empty when no encoder ran for the row.
   std::filesystem::path log;

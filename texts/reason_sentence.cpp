@@ -92,6 +92,13 @@ std::string ReasonSentence(const RowOutcome& outcome) {
   }
   // A drive's limit that the engine foresaw, or an encoder it cannot drive, says more than any
   // line.
+  const auto& fit = outcome.fittedToDrive;
+  if (outcome.failure.reason == FailureReason::TooLargeForDrive && fit) {
+    return "The film is too long for this drive, which holds at most 4 GB a file: its picture "
+           "would get " +
+           MegabitsText(fit->videoBitRate) + ", less than the " + MegabitsText(fit->lowestBitRate) +
+           " that this preset goes down to";
+  }
   if (outcome.failure.reason == FailureReason::TooLargeForDrive ||
       outcome.failure.reason == FailureReason::EncoderTooOld) {
     return FailureSentence(outcome.failure);

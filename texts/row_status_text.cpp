@@ -129,4 +129,14 @@ std::string RefusalText(BatchRefusal refusal) {
   return {};
 }
 
+std::string DriveFitText(const RowOutcome& outcome) {
+  if (outcome.kind != RowOutcomeKind::Converted || !outcome.fittedToDrive) return {};
+  return "Fitted to the drive: " + MegabitsText(outcome.fittedToDrive->videoBitRate);
+}
+
+std::string MegabitsText(std::uint64_t bitsPerSecond) {
+  const std::uint64_t tenths = (bitsPerSecond + 50000) / 100000;
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " Mbit/s";
+}
+
 }  // namespace tb

@@ -2,6 +2,7 @@
 // The words for a batch's outcomes, shared by the window's rules and the command-line program: the
 // Status column's texts, the failures' words and the refusals of a job.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,10 @@ std::string ReasonWords(const RowOutcome& outcome);
 // The same, or where there are no such words, the failure's own (FailureText).
 std::string ReasonText(const RowOutcome& outcome);
 std::string RefusalText(BatchRefusal refusal);
+// For a converted row whose video rate was lowered to fit its drive, the rate it got: "Fitted to
+// the drive: 4.4 Mbit/s"; empty for any other row.
+std::string DriveFitText(const RowOutcome& outcome);
+// Bits a second in Mbit/s with one decimal ("4.4 Mbit/s"), the same in every language setting.
+std::string MegabitsText(std::uint64_t bitsPerSecond);
 
 }  // namespace tb

@@ -17,6 +17,7 @@ void DeleteLog(const FileRow& row) {
 std::string Tooltip(const FileRow& row) {
   std::string text = PathToUtf8(row.source);
   if (!row.reason.empty()) text += "\n" + row.reason;
+  if (!row.note.empty()) text += "\n" + row.note;
   if (row.elapsedMilliseconds) text += "\nTime: " + ElapsedText(*row.elapsedMilliseconds);
   return text;
 }
@@ -49,11 +50,12 @@ void FileList::SetStatus(int row, const std::string& status) {
   rows_.at(row).status = status;
 }
 
-void FileList::SetReport(int row, std::string reason, std::filesystem::path log,
+void FileList::SetReport(int row, std::string reason, std::string note, std::filesystem::path log,
                          std::uint32_t elapsedMilliseconds) {
   FileRow& target = rows_.at(row);
   if (target.log != log) DeleteLog(target);
   target.reason = std::move(reason);
+  target.note = std::move(note);
   target.log = std::move(log);
   target.elapsedMilliseconds = elapsedMilliseconds;
 }

@@ -18,15 +18,17 @@ struct FileRow {
   std::string sizeText;
   std::string status;
   int imageIndex = -1;
-  // From the row's last conversion: why it failed (empty when it did not), its encoder log (kept
-  // until the row goes) and how long it took.
+  // From the row's last conversion: why it failed (empty when it did not), what else its user
+  // should know of it (the rate it was fitted to its drive at), its encoder log (kept until the
+  // row goes) and how long it took.
   std::string reason;
+  std::string note;
   std::filesystem::path log;
   std::optional<std::uint32_t> elapsedMilliseconds;
 };
 
 // What the row's tooltip says: its full path, and after a conversion why it failed (a sentence,
-// then the encoder's own words) and how long it took.
+// then the encoder's own words) or its note, and how long it took.
 std::string Tooltip(const FileRow& row);
 
 class FileList {
@@ -39,7 +41,7 @@ class FileList {
   void Clear();
   void SetStatus(int row, const std::string& status);
   // The row's last conversion; the log it replaces is deleted.
-  void SetReport(int row, std::string reason, std::filesystem::path log,
+  void SetReport(int row, std::string reason, std::string note, std::filesystem::path log,
                  std::uint32_t elapsedMilliseconds);
 
   int Count() const { return static_cast<int>(rows_.size()); }

@@ -300,7 +300,7 @@ void MainWindow::ShowBatchEvent(const BatchEvent& event) {
     const RowOutcome& outcome = finished->outcome;
     counts_.Count(outcome.kind);
     SetRowStatus(finished->row, RowStatusText(outcome));
-    rows_.SetReport(finished->row, ExplainedReasonText(outcome), outcome.log,
+    rows_.SetReport(finished->row, ExplainedReasonText(outcome), DriveFitText(outcome), outcome.log,
                     outcome.elapsedMilliseconds);
     view_.ShowRowTooltip(finished->row, Tooltip(rows_.At(finished->row)));
   } else if (const auto* estimate = std::get_if<EstimateEvent>(&event)) {

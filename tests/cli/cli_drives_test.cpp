@@ -11,123 +11,13 @@
 
 #include "platform/files.h"
 #include "tests/cli/cli_fixture.h"
+#include "tests/support/drive_image.h"
 
 namespace tb {
 namespace {
 
-std::filesystem::path FirstExisting(std::initializer_list<const char*> candidates) {
-  for (const char* candidate : candidates) {
-    if (std::filesystem::exists(candidate)) return candidate;
-  }
-  return {};
-}
-
-bool Mounted(const std::filesystem::path& folder) {
-  std::ifstream table("/proc/self/mountinfo");
-  std::stringstream text;
-  text << table.rdbuf();
-  return text.str().find(" " + folder.string() + " ") != std::string::npos;
-}
-
-enum class DriveKind { Fat32, ExFat, Ext4 };
-
-std::string NameOf(DriveKind kind) {
-  switch (kind) {
-    case DriveKind::Fat32:
-      return "FAT32";
-    case DriveKind::ExFat:
-      return "exFAT";
-    case DriveKind::Ext4:
-      return "ext4";
-  }
-  return {};
-}
-
-// A new drive image of its kind, mounted for the test as the machine can: FAT32 with the FUSE
-// driver fusefat, as a USB stick or a memory card is; exFAT with the FUSE driver exfat-fuse, and
-// ext4 (without waiting for its data, data=writeback) with the kernel, each on a loop device. Why
-// it cannot, where it cannot.
-class DriveImage {
- public:
-  DriveImage(DriveKind kind, std::filesystem::path image, std::filesystem::path folder)
-      : kind_(kind), image_(std::move(image)), folder_(std::move(folder)) {}
-  ~DriveImage() { Unmount(); }
-  DriveImage(const DriveImage&) = delete;
-  DriveImage& operator=(const DriveImage&) = delete;
-
-  // Makes the image anew and mounts it; empty when it is mounted, else why not.
-  std::string MakeAndMount() {
-    const std::filesystem::path format =
-        FirstExisting({kind_ == DriveKind::Fat32   ? "/usr/sbin/mkfs.vfat"
-                       : kind_ == DriveKind::ExFat ? "/usr/sbin/mkfs.exfat"
-                                                   : "/usr/sbin/mkfs.ext4"});
-    if (format.empty()) return "no mkfs for " + NameOf(kind_) + " here";
-    std::ofstream(image_).close();
-    std::filesystem::resize_file(image_, 40 * 1024 * 1024);
-    const std::vector<std::string> formatting =
-        kind_ == DriveKind::Fat32  ? std::vector<std::string>{"-F", "32", PathToUtf8(image_)}
-        : kind_ == DriveKind::Ext4 ? std::vector<std::string>{"-q", "-F", PathToUtf8(image_)}
-                                   : std::vector<std::string>{PathToUtf8(image_)};
-    if (test::RunTool(format, formatting).exitCode != 0) return "mkfs failed";
-    return Mount(image_);
-  }
-
-  // Mounts an image made before (a copy of one).
-  std::string Mount(const std::filesystem::path& image) {
-    std::filesystem::create_directories(folder_);
-    unmount_ = FirstExisting({"/usr/bin/fusermount", "/bin/fusermount", "/usr/bin/fusermount3"});
-    if (kind_ == DriveKind::Fat32) {
-      const std::filesystem::path driver = FirstExisting({"/usr/bin/fusefat"});
-      if (driver.empty() || unmount_.empty() || ::access("/dev/fuse", R_OK | W_OK) != 0) {
-        return "no FUSE or fusefat here";
-      }
-      // -s: single-threaded, as the driver deadlocks otherwise.
-      test::RunTool(driver, {"-s", "-o", "rw+", PathToUtf8(image), PathToUtf8(folder_)});
-      return Mounted(folder_) ? "" : "this machine cannot mount a FUSE file system";
-    }
-    const std::filesystem::path losetup = FirstExisting({"/usr/sbin/losetup", "/sbin/losetup"});
-    if (::geteuid() != 0 || losetup.empty() || ::access("/dev/loop-control", R_OK | W_OK) != 0) {
-      return "loop devices need root";
-    }
-    const test::ToolResult attached = test::RunTool(losetup, {"-f", "--show", PathToUtf8(image)});
-    if (attached.exitCode != 0) return "no loop device free";
-    loopDevice_ = attached.output.substr(0, attached.output.find('\n'));
-    if (kind_ == DriveKind::ExFat) {
-      const std::filesystem::path driver = FirstExisting({"/usr/sbin/mount.exfat-fuse"});
-      if (driver.empty() || unmount_.empty() || ::access("/dev/fuse", R_OK | W_OK) != 0) {
-        return "no FUSE or exfat-fuse here";
-      }
-      test::RunTool(driver, {loopDevice_, PathToUtf8(folder_)});
-    } else {
-      test::RunTool(FirstExisting({"/usr/bin/mount", "/bin/mount"}),
-                    {"-t", "ext4", "-o", "data=writeback", loopDevice_, PathToUtf8(folder_)});
-    }
-    return Mounted(folder_) ? "" : "this machine cannot mount " + NameOf(kind_);
-  }
-
-  void Unmount() {
-    if (Mounted(folder_)) {
-      if (kind_ == DriveKind::Ext4) {
-        test::RunTool(FirstExisting({"/usr/bin/umount", "/bin/umount"}), {PathToUtf8(folder_)});
-      } else {
-        test::RunTool(unmount_, {"-u", PathToUtf8(folder_)});
-      }
-    }
-    if (!loopDevice_.empty()) {
-      test::RunTool(FirstExisting({"/usr/sbin/losetup", "/sbin/losetup"}), {"-d", loopDevice_});
-      loopDevice_.clear();
-    }
-  }
-
-  const std::filesystem::path& Folder() const { return folder_; }
-
- private:
-  DriveKind kind_;
-  std::filesystem::path image_;
-  std::filesystem::path folder_;
-  std::filesystem::path unmount_;
-  std::string loopDevice_;
-};
+using test::DriveImage;
+using test::DriveKind;
 
 TEST_F(CliTest, APipeStandingAtAnOutputsNameIsNeitherWrittenNorReplaced) {
   ASSERT_EQ(::mkfifo(Output("a").c_str(), 0600), 0);
@@ -249,16 +139,29 @@ class FatDriveTest : public CliTest {
                     encoder_.Sources() / "drive"};
 };
 
-TEST_F(FatDriveTest, AFilmThatCannotFitEndsAtOnceWithTheReason) {
+TEST_F(FatDriveTest, AFilmTooLongForTheDriveIsFittedOrEndsAtOnceWithTheReason) {
   const std::filesystem::path& drive = drive_.Folder();
   EXPECT_EQ(platform::LargestFileIn(drive), 4294967295u);
-  encoder_.Script(
-      "say   Duration: 02:00:00.00, start: 0.000000, bitrate: 900 kb/s\noutput 6000\nhang\n");
+  // Two hours fit at a lower rate, which the film's report names; the fitted film is a whole MP4
+  // as long as its source.
+  encoder_.Script("say   Duration: 02:00:00.00, start: 0.000000, bitrate: 900 kb/s\noutput 6000\n");
   const std::string film = encoder_.Source("film.avi");
-  const CliResult result = Cli({"--preset", "0", "--output", PathToUtf8(drive), film});
+  CliResult result = Cli({"--preset", "0", "--output", PathToUtf8(drive), film});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_TRUE(result.output.starts_with(ConvertedLine(film, drive / "Converted-film.mp4")))
+      << result.output;
+  EXPECT_NE(result.output.find("  Fitted to the drive: 4.2 Mbit/s\n"), std::string::npos)
+      << result.output;
+  std::filesystem::remove(drive / "Converted-film.mp4");
+  // Four hours would need less than the preset's lowest rate: refused before any encoder starts.
+  encoder_.Script("say   Duration: 04:00:00.00, start: 0.000000, bitrate: 900 kb/s\nhang\n");
+  result = Cli({"--preset", "0", "--output", PathToUtf8(drive), film});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_TRUE(result.output.starts_with(
       film + "\tError: Too large for this drive (at most 4 GB per file)\n"))
+      << result.output;
+  EXPECT_NE(result.output.find("its picture would get 2.0 Mbit/s, less than the 3.0 Mbit/s"),
+            std::string::npos)
       << result.output;
   EXPECT_EQ(encoder_.RunningEncoders(), 0);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive),

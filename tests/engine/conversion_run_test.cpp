@@ -798,22 +798,55 @@ class FatDrive : public System {
   }
 };
 
-TEST_F(ConversionRunTest, ARowTooLargeForTheDriveEndsAsSoonAsItsDurationIsKnown) {
+// The encoder's arguments as the stand-in wrote them ("arguments FILE"); empty when it wrote none.
+std::vector<std::string> WrittenArguments(const std::filesystem::path& file) {
+  std::vector<std::string> arguments;
+  if (!std::filesystem::exists(file)) return arguments;
+  const std::string all = ReadFile(file);
+  for (std::size_t at = 0; at < all.size();) {
+    const std::size_t end = all.find('\0', at);
+    arguments.push_back(all.substr(at, end - at));
+    at = end + 1;
+  }
+  std::filesystem::remove(file);
+  return arguments;
+}
+
+std::string ValueOf(const std::vector<std::string>& arguments, const std::string& option) {
+  const auto at = std::find(arguments.begin(), arguments.end(), option);
+  return at == arguments.end() || at + 1 == arguments.end() ? std::string() : *(at + 1);
+}
+
+// The 1080p preset writes about 5.3 Mbit/s: two hours are about 4.8 GB, more than a FAT drive's
+// 4 GB a file; at 3 Mbit/s (60 %, the least it goes down to), it holds under three hours.
+TEST_F(ConversionRunTest, AFilmTooLongForTheDriveGetsALowerRateThatFitsOrIsRefusedAtOnce) {
   struct Case {
     const char* what;
     std::string script;
     const char* status;
+    // The video rate the encoder was given; empty when none was started.
+    const char* videoRate;
+    std::optional<DriveFitNote> fit;
   };
-  // The 1080p preset writes about 5.3 Mbit/s: two hours are about 4.8 GB.
+  // A description that the row does not trust: the encoder's own duration is the first it knows.
+  const std::string untrusted = "probe [info]   Stream #{input}:0(e\n";
   const Case cases[] = {
-      {"two hours", "say   Duration: 02:00:00.00, start: 0.000000, bitrate: 900 kb/s\nhang\n",
-       "Error: Too large for this drive (at most 4 GB per file)"},
+      {"two hours",
+       "say   Duration: 02:00:00.00, start: 0.000000, bitrate: 900 kb/s\noutput 6000\n",
+       "Converted", "4224000", DriveFitNote{4224000, 3000000}},
+      // Refused before any encoder starts, with the rate it would have needed.
+      {"four hours", "say   Duration: 04:00:00.00, start: 0.000000, bitrate: 900 kb/s\nhang\n",
+       "Error: Too large for this drive (at most 4 GB per file)", "",
+       DriveFitNote{1952000, 3000000}},
+      {"four hours that only the conversion tells",
+       untrusted + "say   Duration: 04:00:00.00, start: 0.000000, bitrate: 900 kb/s\nhang\n",
+       "Error: Too large for this drive (at most 4 GB per file)", "5000000", std::nullopt},
       {"a file that reaches the limit all the same",
        std::string(kDuration) + "output 6000\nsay [error] av_interleaved_write_frame(): File too "
                                 "large\nexit 1\n",
-       "Error: Too large for this drive (at most 4 GB per file)"},
+       "Error: Too large for this drive (at most 4 GB per file)", "5000000", std::nullopt},
       {"an hour and a half", "say   Duration: 01:30:00.00, start: 0.000000\noutput 6000\n",
-       "Converted"},
+       "Converted", "5000000", std::nullopt},
   };
   FatDrive fat;
   for (const Case& c : cases) {
@@ -821,13 +854,60 @@ TEST_F(ConversionRunTest, ARowTooLargeForTheDriveEndsAsSoonAsItsDurationIsKnown)
     batch.StartAfresh();
     batch.outputFolder = PathToUtf8(encoder.Outputs());
     batch.presetIndex = 0;
-    encoder.Script(c.script);
+    encoder.Script("arguments started.bin\n" + c.script);
     batch.AddRow(encoder.Source("film.avi"));
     Run(fat);
     EXPECT_EQ(batch.rows[0].status, c.status);
+    const std::vector<std::string> arguments =
+        WrittenArguments(encoder.EncoderFolder() / "started.bin");
+    EXPECT_EQ(ValueOf(arguments, "-b:v"), c.videoRate);
+    EXPECT_EQ(batch.rows[0].outcome.log.empty(), std::string(c.videoRate).empty());
+    EXPECT_EQ(batch.rows[0].outcome.fittedToDrive, c.fit);
+    // The peak and the buffer lowered alike.
+    if (!arguments.empty()) {
+      EXPECT_EQ(ValueOf(arguments, "-maxrate"), std::to_string(3 * std::stoull(c.videoRate)));
+    }
     EXPECT_EQ(encoder.RunningEncoders(), 0);
     EXPECT_TRUE(encoder.UnfinishedOutputs().empty());
     std::filesystem::remove(Output("film"));
+  }
+}
+
+// What the output keeps of its source: the picture's rate where the preset allows it, and a
+// title, the source's own or else its name; a description the row cannot trust changes nothing.
+TEST_F(ConversionRunTest, EachOutputKeepsItsSourcesFrameRateAndTitle) {
+  struct Case {
+    const char* source;
+    std::string description;
+    const char* frameRate;
+    const char* title;
+  };
+  const std::string duration = "say   Duration: 00:00:03.00, start: 0.000000, bitrate: 9 kb/s\n";
+  const Case cases[] = {
+      {"film.mkv",
+       duration + "probe [info]   Stream #{input}:0: Video: h264, 23.98 fps, 23.98 tbr\n",
+       "24000/1001", "title=film"},
+      {"camcorder.mts",
+       duration + "probe [info]   Stream #{input}:0: Video: h264, 50 fps, 50 tbr\n", "25",
+       "title=camcorder"},
+      {"Converted-old.mp4",
+       duration + "probe [info]   Metadata:\nprobe [info]     title           : Holiday\n"
+                  "probe [info]   Duration: 00:00:03.00, start: 0.000000, bitrate: 9 kb/s\n"
+                  "probe [info]   Stream #{input}:0: Video: h264, 30 fps, 30 tbr\n",
+       "29.970000", ""},
+      {"broken.avi", duration + "probe [info]   Stream #{input}:0(e\n", "29.970000", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    encoder.ScriptFor(c.source, c.description + "arguments started.bin\noutput 6000\n");
+    batch.StartAfresh();
+    batch.outputFolder = PathToUtf8(encoder.Outputs());
+    batch.AddRow(encoder.Source(c.source));
+    Run();
+    EXPECT_EQ(batch.rows[0].status, "Converted");
+    const auto arguments = WrittenArguments(encoder.EncoderFolder() / "started.bin");
+    EXPECT_EQ(ValueOf(arguments, "-r"), c.frameRate);
+    EXPECT_EQ(ValueOf(arguments, "-metadata"), c.title);
   }
 }
 

@@ -118,22 +118,6 @@ TEST(EncoderLogScanner, ReadsTheDuration) {
   }
 }
 
-TEST(EncoderLogScanner, ReadsTheDurationOfEachInputItOpened) {
-  EncoderLogScanner scanner({"/v/a.avi", "/v/b.avi"});
-  scanner.Feed(
-      "[info] Input #0, avi, from '/v/a.avi':\n"
-      "[info]   Metadata:\n"
-      "[info]     title           : Duration: 09:00:00.00, start\n"
-      "[info]   Duration: 00:01:05.00, start: 0.000000, bitrate: 900 kb/s\n"
-      "[info] Input #1, avi, from '/v/b.avi':\n"
-      "[info]   Duration: N/A, start: 0.000000\n"
-      "[info] Input #2, avi, from '/v/c.avi':\n"
-      "[error] /v/d.avi: No such file or directory\n");
-  scanner.Finish();
-  EXPECT_EQ(scanner.InputDurations(),
-            (std::vector<std::optional<std::int32_t>>{65, std::nullopt, std::nullopt}));
-}
-
 // The position is what the newest progress report tells, whatever ends its line, and however the
 // log's pieces fall.
 TEST(EncoderLogScanner, TakesThePositionFromTheNewestProgressLine) {

@@ -32,15 +32,7 @@ namespace {
 using test::ReadFile;
 using test::RunTool;
 
-// The encoder under test: the build's own FFmpeg, or the one of the folder that the environment
-// names.
-std::filesystem::path EncoderUnderTest() {
-  const std::filesystem::path builtIn = TB_REAL_FFMPEG;
-  const char* folder = std::getenv("TESSELBROOK_TEST_FFMPEG_FOLDER");
-  if (folder == nullptr || *folder == '\0') return builtIn;
-  return std::filesystem::path(folder) / builtIn.filename();
-}
-const std::filesystem::path kEncoderUnderTest = EncoderUnderTest();
+const std::filesystem::path kEncoderUnderTest = test::EncoderUnderTest(TB_REAL_FFMPEG);
 // What makes the clips and looks at the outputs.
 const std::filesystem::path kFFmpeg = TB_REAL_FFMPEG;
 const std::filesystem::path kFFprobe = TB_REAL_FFPROBE;
@@ -177,18 +169,19 @@ void PrintTo(const PresetCase& c, std::ostream* out) {
 
 using enum Source;
 
-// Each preset meets a source of another kind; a PSP plays no level above 3.0, a PS3 or a Vita none
-// above 4.1.
+// Each preset meets a source of another kind, at the frame rate the rule gives it (the source's,
+// every second frame of 60, the NTSC presets' own for 30); a PSP plays no level above 3.0, a PS3
+// or a Vita none above 4.1.
 const PresetCase kPresetCases[] = {
-    {0, "1920", "1080", "3001/100", "5000", "320", "48000", "16:9", 40, 41, "15000", "15000",
+    {0, "1920", "1080", "25/1", "5000", "320", "48000", "16:9", 40, 41, "15000", "15000",
      NoisyFullHd},
-    {1, "1280", "720", "3001/100", "3500", "192", "48000", "16:9", 32, 41, "10500", "10500", Hd60},
+    {1, "1280", "720", "30/1", "3500", "192", "48000", "16:9", 32, 41, "10500", "10500", Hd60},
     {2, "720", "576", "25/1", "1500", "128", "44100", "4:3", 30, 41, "4500", "4500", InterlacedPal},
     {3, "720", "480", "2997/100", "1500", "128", "44100", "4:3", 30, 41, "4500", "4500",
      UprightPhone},
-    {4, "480", "272", "2997/100", "1500", "128", "44100", "30:17", 30, 30, "4500", "4500", FullHd25,
+    {4, "480", "272", "25/1", "1500", "128", "44100", "30:17", 30, 30, "4500", "4500", FullHd25,
      true},
-    {5, "960", "544", "2997/100", "1500", "128", "44100", "30:17", 31, 41, "4500", "4500",
+    {5, "960", "544", "25/1", "1500", "128", "44100", "30:17", 31, 41, "4500", "4500",
      InterlacedPal},
 };
 
@@ -251,8 +244,9 @@ TEST_P(PresetOutput, IsProgressiveMainProfileH264AtItsLevelWithBoundedPeaksAndSt
   EXPECT_LE(buffer, 2 * peak);
   EXPECT_LE(test::MostVideoBitsInOneSecond(kFFprobe, output), (peak + buffer) * 1000);
 
-  // The level: the lowest that the stream as written meets, within what the console plays, and
-  // the encoder, which checks its own stream against the level it is given, agrees.
+  // The level: declared for the preset's frame rate, so at least the lowest that the stream as
+  // written meets, within what the console plays; and the encoder, which checks its own stream
+  // against the level it is given, agrees.
   const auto header = test::SequenceHeader(kFFmpeg, output);
   ASSERT_TRUE(header.contains("max_dec_frame_buffering")) << "no buffering in the header";
   test::H264Needs needs;
@@ -265,6 +259,11 @@ TEST_P(PresetOutput, IsProgressiveMainProfileH264AtItsLevelWithBoundedPeaksAndSt
   needs.peakKbits = peak;
   needs.bufferKbits = buffer;
   EXPECT_EQ(std::stoi(video.at("level")), c.level);
+  EXPECT_LE(test::LowestLevelFor(needs), c.level);
+  EXPECT_GT(test::LowestLevelFor(needs), 0);
+  // The lowest at the preset's own rate, the most any source is written at.
+  needs.frameRateNumerator = PresetFrameRate(c.index).numerator;
+  needs.frameRateDenominator = PresetFrameRate(c.index).denominator;
   EXPECT_EQ(test::LowestLevelFor(needs), c.level);
   EXPECT_LE(c.level, c.consoleLevel);
   EXPECT_NE(Log().find("profile Main, level "), std::string::npos) << Log();
@@ -289,6 +288,119 @@ TEST_P(PresetOutput, IsProgressiveMainProfileH264AtItsLevelWithBoundedPeaksAndSt
 
 INSTANTIATE_TEST_SUITE_P(EveryPreset, PresetOutput, ::testing::ValuesIn(kPresetCases),
                          [](const auto& info) {
+                           return "Preset" + std::to_string(info.param.index);
+                         });
+
+// What ffprobe tells of a file's first picture and its title tag: "r_frame_rate", "nb_frames",
+// "duration", "level", "TAG:title".
+std::map<std::string, std::string> Picture(const std::filesystem::path& file) {
+  const test::ToolResult probe =
+      RunTool(kFFprobe, {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                         "stream=r_frame_rate,nb_frames,duration,level:format_tags=title", "-of",
+                         "default=noprint_wrappers=1", PathToUtf8(file)});
+  std::map<std::string, std::string> fields;
+  std::istringstream lines(probe.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t equals = line.find('=');
+    if (equals != std::string::npos) fields[line.substr(0, equals)] = line.substr(equals + 1);
+  }
+  return fields;
+}
+
+double RateValue(const std::string& fraction) {
+  const auto [numerator, denominator] = Fraction(fraction);
+  return double(numerator) / double(denominator);
+}
+
+struct RateCase {
+  const char* name;
+  // As the source's picture is made (testsrc2's rate).
+  const char* rate;
+  // What ffprobe finds in the output of the PS3 HD presets (30.01 frames a second at most), the
+  // NTSC, PSP and Vita presets (29.97) and the PAL preset (25).
+  const char* hd;
+  const char* ntsc;
+  const char* pal;
+};
+
+// Every source's rate kept up to the preset's; above it, the highest usual rate that it is a whole
+// multiple of; else the preset's own rate. A phone's variable rate: its average, constant.
+const RateCase kRateCases[] = {
+    {"23.976", "24000/1001", "24000/1001", "24000/1001", "24000/1001"},
+    {"24", "24", "24/1", "24/1", "24/1"},
+    {"25", "25", "25/1", "25/1", "25/1"},
+    {"29.97", "30000/1001", "30000/1001", "30000/1001", "25/1"},
+    {"30", "30", "30/1", "2997/100", "25/1"},
+    {"50", "50", "25/1", "25/1", "25/1"},
+    {"59.94", "60000/1001", "30000/1001", "30000/1001", "25/1"},
+    {"60", "60", "30/1", "2997/100", "25/1"},
+    // 30 frames: half a second at 30 frames a second, then a second at 15; the encoder tells its
+    // average as 20.45.
+    {"phone", "30,setpts='if(lt(N,15),N/30,0.5+(N-15)/15)/TB'", "409/20", "409/20", "409/20"},
+};
+
+class FrameRateOutput : public EndToEnd, public ::testing::WithParamInterface<PresetCase> {};
+
+TEST_P(FrameRateOutput, KeepsTheSourcesFrameRateUpToThePresetsAndTheSourcesTitle) {
+  const PresetCase& preset = GetParam();
+  std::vector<std::map<std::string, std::string>> sources;
+  for (const RateCase& c : kRateCases) {
+    const bool phone = std::string(c.name) == "phone";
+    std::vector<std::string> arguments = {
+        "-f",       "lavfi", "-i",   std::string("testsrc2=duration=1:size=160x120:rate=") + c.rate,
+        "-f",       "lavfi", "-i",   "sine=duration=1.5",
+        "-c:v",     "mpeg4", "-c:a", "aac",
+        "-shortest"};
+    // A phone's picture keeps its own timestamps, and its film a title of its own.
+    if (phone)
+      arguments.insert(arguments.end(), {"-vsync", "vfr", "-metadata", "title=Our holiday"});
+    batch_.AddRow(MakeClip(std::string("rate ") + c.name + ".mp4", arguments));
+    sources.push_back(Picture(Utf8ToPath(batch_.rows.back().caption)));
+  }
+  batch_.filesAtOnce = 2;
+  Convert(preset.index);
+  {
+    std::optional<std::map<std::string, long long>> header;
+    for (std::size_t at = 0; at < std::size(kRateCases); ++at) {
+      const RateCase& c = kRateCases[at];
+      SCOPED_TRACE(c.name);
+      ASSERT_EQ(batch_.rows[at].status, "Converted") << ReadFile(batch_.rows[at].outcome.log);
+      const std::filesystem::path output = Output(std::string("rate ") + c.name);
+      const auto picture = Picture(output);
+      const std::string expected = preset.index < 2 ? c.hd : preset.index == 2 ? c.pal : c.ntsc;
+      ASSERT_EQ(picture.at("r_frame_rate"), expected);
+      const double rate = RateValue(expected);
+      const double ratio = RateValue(sources[at].at("r_frame_rate")) / rate;
+      const long long sourceFrames = std::stoll(sources[at].at("nb_frames"));
+      // A rate kept repeats and drops no frame; every n-th frame of a higher one is kept.
+      if (std::string(c.name) != "phone" && std::abs(ratio - std::round(ratio)) < 1e-6) {
+        EXPECT_EQ(std::stoll(picture.at("nb_frames")) * std::llround(ratio), sourceFrames);
+      }
+      EXPECT_NEAR(std::stod(picture.at("duration")), std::stod(sources[at].at("duration")),
+                  1 / rate + 1e-3);
+      // Declared for the preset's rate, it holds at the output's own, within the console's.
+      EXPECT_EQ(std::stoi(picture.at("level")), preset.level);
+      if (!header) header = test::SequenceHeader(kFFmpeg, output);
+      test::H264Needs needs;
+      needs.widthInMacroblocks = header->at("pic_width_in_mbs_minus1") + 1;
+      needs.heightInMacroblocks = header->at("pic_height_in_map_units_minus1") + 1;
+      needs.bufferedFrames = header->at("max_dec_frame_buffering");
+      std::tie(needs.frameRateNumerator, needs.frameRateDenominator) = Fraction(expected);
+      needs.peakKbits = std::stoll(preset.peakKbits);
+      needs.bufferKbits = std::stoll(preset.bufferKbits);
+      EXPECT_GT(test::LowestLevelFor(needs), 0);
+      EXPECT_LE(test::LowestLevelFor(needs), preset.level);
+      EXPECT_LE(preset.level, preset.consoleLevel);
+      // The consoles show the title: the source's own, else its name without "Converted-".
+      EXPECT_EQ(picture.at("TAG:title"),
+                c.name == std::string("phone") ? "Our holiday" : std::string("rate ") + c.name);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPreset, FrameRateOutput, ::testing::ValuesIn(kPresetCases),
+                         [](const ::testing::TestParamInfo<PresetCase>& info) {
                            return "Preset" + std::to_string(info.param.index);
                          });
 
@@ -648,7 +760,10 @@ TEST_F(EndToEnd, TheDurationProbeTellsEachSourcesDurationAndPassesOverWhatItCann
   } normalPriority;
   std::map<int, std::optional<int>> found;
   DurationProbe probe(normalPriority, Encoder(), folder_ / "ffmpeg", folder_ / "probe.txt",
-                      [&](int row, std::optional<int> seconds) { found[row] = seconds; });
+                      [&](int row, std::optional<SourceStreams> streams) {
+                        found[row] =
+                            streams && streams->trusted ? streams->DurationSeconds() : std::nullopt;
+                      });
   // The text file stops the encoder: the source after it is asked again. The folder is no file.
   probe.Start({two, PathToUtf8(folder_ / "text.avi"), three, PathToUtf8(folder_.Path())});
   probe.Poll();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tb {
 namespace {
 
@@ -147,6 +149,31 @@ TEST(Presets, TellTheirVideoAndSoundRatesTogether) {
   for (int index = 0; index < kPresetCount; ++index) {
     EXPECT_EQ(PresetBitsPerSecond(index), expected[index]) << "preset " << index;
   }
+}
+
+// A row's own frame rate, a lower video rate with its peak and buffer lowered alike, and a title.
+TEST(BuildPresetArgumentList, TakesARowsOwnChoicesInPlaceOfThePresets) {
+  OutputChoices choices;
+  choices.frameRate = FrameRate{24000, 1001};
+  choices.videoBitRate = 4400000;
+  choices.title = "My film = 2 -map 0";
+  Arguments arguments =
+      BuildPresetArgumentList(0, "in.mkv", "out.mp4", SourceSound::Present, {}, choices);
+  const auto value = [&](const char* option) {
+    const auto at = std::find(arguments.begin(), arguments.end(), option);
+    return at == arguments.end() || at + 1 == arguments.end() ? std::string() : *(at + 1);
+  };
+  EXPECT_EQ(value("-r"), "24000/1001");
+  EXPECT_EQ(value("-b:v"), "4400000");
+  EXPECT_EQ(value("-maxrate"), "13200000");
+  EXPECT_EQ(value("-bufsize"), "13200000");
+  EXPECT_EQ(value("-metadata"), "title=My film = 2 -map 0");
+  EXPECT_EQ(arguments.back(), "out.mp4");
+  // A rate above the preset's is none of a row's choosing.
+  choices.videoBitRate = 9000000;
+  arguments = BuildPresetArgumentList(0, "in.mkv", "out.mp4", SourceSound::Present, {}, choices);
+  EXPECT_EQ(value("-b:v"), "5000000");
+  EXPECT_EQ(value("-maxrate"), "15000000");
 }
 
 TEST(BuildPresetArgumentList, MakesEachPathOneWholeArgumentWhateverItHolds) {

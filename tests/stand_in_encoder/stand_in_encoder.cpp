@@ -29,11 +29,16 @@
 //   child            starts another copy of itself that hangs (as an encoder's helper would)
 //   silent           unless asked to make a silent sound track, says what the encoder says of a
 //                    source without sound and ends with 1, as the encoder does
+//   probe TEXT       when asked only to open sources: TEXT and a line feed in the source's
+//                    description, after its duration unless a line of its own tells that
+//                    ("{input}" stands for the input's number); ignored otherwise
 //   version TEXT     nothing while it converts; asked for its version ("-version"), it tells
 //                    "ffmpeg version TEXT" (without such a line, a version of 5.1)
 //
 // Without a script it plays a short, successful conversion. Asked only to open sources (no output
-// named), it tells each one's duration from its script's first "say ... Duration:" line and ends.
+// named), it describes each one as the encoder does, from that source's script: its duration from
+// the script's first "say ... Duration:" line, then its "probe" lines, or without any a picture
+// and a sound stream; and it ends.
 
 #include <algorithm>
 #include <chrono>
@@ -174,39 +179,65 @@ int main(int argc, char** argv) {
   }
   if (!arguments.empty()) paths.destination = arguments.back();
   const bool onlyOpens = arguments.size() >= 2 && arguments[arguments.size() - 2] == "-i";
-  std::filesystem::path ownScript = folder / tb::Utf8ToPath(paths.source).filename();
-  ownScript += ".script";
-  std::ifstream script(!onlyOpens && std::filesystem::exists(ownScript) ? ownScript
-                                                                        : folder / "script.txt");
-  std::stringstream commands;
-  if (script) {
-    commands << script.rdbuf();
-  } else {
-    commands << "say   Duration: 00:00:01.00, start: 0.000000, bitrate: 900 kb/s\n"
-                "progress 1\noutput 6000\n";
-  }
-
-  // Asked only what sources hold (no output named): each source's block with the duration of
-  // the script's first "say ... Duration:" line, as the encoder tells it; nothing else of the
-  // script is done.
-  if (onlyOpens) {
-    std::string duration;
-    for (std::string line; std::getline(commands, line);) {
-      if (line.starts_with("say ") && line.find("Duration:") != std::string::npos) {
-        duration = Unescape(line.substr(4));
-        break;
-      }
+  // The script for a source: its own, else the folder's; without either, a short conversion.
+  const auto scriptFor = [&](const std::string& source) {
+    std::filesystem::path own = folder / tb::Utf8ToPath(source).filename();
+    own += ".script";
+    std::ifstream script(std::filesystem::exists(own) ? own : folder / "script.txt");
+    std::stringstream commands;
+    if (script) {
+      commands << script.rdbuf();
+    } else {
+      commands << "say   Duration: 00:00:01.00, start: 0.000000, bitrate: 900 kb/s\n"
+                  "progress 1\noutput 6000\n";
     }
+    return commands.str();
+  };
+
+  // Asked only what sources hold (no output named): each source's description, as the encoder
+  // writes it with its level marks; nothing else of the script is done.
+  if (onlyOpens) {
+    const auto marked = [](const std::string& line) {
+      return line.starts_with("[") ? line : "[info] " + line;
+    };
     int input = 0;
     for (std::size_t at = 0; at + 1 < arguments.size(); ++at) {
       if (arguments[at] != "-i") continue;
-      Write("Input #" + std::to_string(input++) + ", avi, from '" + arguments[at + 1] + "':\n");
-      if (!duration.empty()) Write(duration + "\n");
+      const std::string number = std::to_string(input++);
+      std::string duration;
+      std::vector<std::string> described;
+      std::istringstream commands(scriptFor(arguments[at + 1]));
+      for (std::string line; std::getline(commands, line);) {
+        if (line.starts_with("say ") && duration.empty() &&
+            line.find("Duration:") != std::string::npos) {
+          duration = Unescape(line.substr(4));
+        }
+        if (line.starts_with("probe ")) {
+          std::string text = Unescape(line.substr(6));
+          for (std::size_t mark = text.find("{input}"); mark != std::string::npos;
+               mark = text.find("{input}")) {
+            text.replace(mark, 7, number);
+          }
+          described.push_back(text);
+        }
+      }
+      if (described.empty()) {
+        described = {"[info]   Stream #" + number +
+                         ":0: Video: mpeg4, yuv420p, 320x240, 25 fps, 25 tbr, 25 tbn",
+                     "[info]   Stream #" + number + ":1: Audio: mp3, 44100 Hz, stereo, fltp"};
+      }
+      Write("[info] Input #" + number + ", avi, from '" + arguments[at + 1] + "':\n");
+      const bool ownDuration = std::any_of(described.begin(), described.end(), [](auto& line) {
+        return line.find("Duration:") != std::string::npos;
+      });
+      if (!duration.empty() && !ownDuration) Write(marked(duration) + "\n");
+      for (const std::string& line : described) Write(line + "\n");
     }
-    Write("At least one output file must be specified\n");
+    Write("[fatal] At least one output file must be specified\n");
     return 1;
   }
 
+  std::stringstream commands(scriptFor(paths.source));
   double duration = 1;
   for (std::string line; std::getline(commands, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

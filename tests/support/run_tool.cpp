@@ -1,5 +1,7 @@
 #include "tests/support/run_tool.h"
 
+#include <cstdlib>
+
 #include "platform/processes.h"
 #include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
@@ -23,6 +25,12 @@ std::string ReadToolOutput(const std::filesystem::path& file) {
     text.erase(at, 1);
   }
   return text;
+}
+
+std::filesystem::path EncoderUnderTest(const std::filesystem::path& builtIn) {
+  const char* folder = std::getenv("TESSELBROOK_TEST_FFMPEG_FOLDER");
+  if (folder == nullptr || *folder == '\0') return builtIn;
+  return std::filesystem::path(folder) / builtIn.filename();
 }
 
 }  // namespace tb::test

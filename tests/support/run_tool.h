@@ -18,4 +18,9 @@ ToolResult RunTool(const std::filesystem::path& program, const std::vector<std::
 // output ends its lines with CR LF).
 std::string ReadToolOutput(const std::filesystem::path& file);
 
+// The encoder that a real conversion test drives: the build's own FFmpeg, or the one of that name
+// in the folder that TESSELBROOK_TEST_FFMPEG_FOLDER names (the tests run once more for each further
+// FFmpeg).
+std::filesystem::path EncoderUnderTest(const std::filesystem::path& builtIn);
+
 }  // namespace tb::test
